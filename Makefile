@@ -1,0 +1,60 @@
+# The front door. Each target first installs the Debian packages that it needs and are missing.
+
+JOBS ?= $(shell nproc)
+
+BUILD_PACKAGES := g++ cmake ninja-build pkg-config libcurl4-openssl-dev zlib1g-dev libssl-dev \
+                  libgtest-dev libgmock-dev libbenchmark-dev
+ARM_PACKAGES   := g++-arm-linux-gnueabihf qemu-user libstdc++6:armhf libcurl4-openssl-dev:armhf \
+                  zlib1g-dev:armhf libssl-dev:armhf libgtest-dev:armhf libgmock-dev:armhf
+FUZZ_PACKAGES  := clang-14 libclang-rt-14-dev
+
+SOURCES = $(shell find . -path ./build -prune -o \( -name '*.h' -o -name '*.c' -o -name '*.cpp' \) -print)
+
+# $(call build,preset,further packages)
+define build
+	@tools/require-packages $(BUILD_PACKAGES) $(2)
+	cmake --preset $(1) --log-level=WARNING
+	cmake --build --preset $(1) --parallel $(JOBS)
+endef
+
+# $(call test,preset)
+test = ctest --preset $(1) --parallel $(JOBS)
+
+.NOTPARALLEL:
+.PHONY: build test check check-format check-asan check-tsan check-arm check-fuzz bench format clean
+
+build:
+	$(call build,default)
+
+test: build
+	$(call test,default)
+
+check: check-format check-asan check-tsan check-arm check-fuzz
+
+check-format:
+	@tools/require-packages clang-format-14
+	@clang-format-14 --dry-run --Werror $(SOURCES)
+	tools/check-layers
+
+check-asan check-tsan: check-%:
+	$(call build,$*)
+	$(call test,$*)
+
+check-arm:
+	$(call build,arm,$(ARM_PACKAGES))
+	$(call test,arm)
+
+# FUZZ_SECONDS is the time that each fuzz target runs.
+check-fuzz:
+	$(call build,fuzz,$(FUZZ_PACKAGES))
+	$(call test,fuzz)
+
+bench: build
+	cmake --build --preset default --target bench
+
+format:
+	@tools/require-packages clang-format-14
+	@clang-format-14 -i $(SOURCES)
+
+clean:
+	rm -rf build

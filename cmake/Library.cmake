@@ -1,0 +1,48 @@
+# ov410_add_library(<name> DEF <file> SOURCES <file>... [LIBRARIES <target>...])
+#
+# Declares lib<name>.so, which exports the names of its .def file and nothing else. After the line
+# EXPORTS, each line of that file is one of
+#
+#     Name
+#     Name @7        with a fixed ordinal
+#     Name DATA      a variable
+#     Name ; C++     with C++ linkage
+#
+# and a semicolon starts a comment.
+function(ov410_add_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" DEF "SOURCES;LIBRARIES")
+  cmake_path(ABSOLUTE_PATH arg_DEF)
+  set(version_script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  _ov410_write_version_script(${arg_DEF} ${version_script} exports)
+
+  add_library(${name} SHARED ${arg_SOURCES})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
+  target_link_libraries(${name} PUBLIC wince PRIVATE ov410_common ${arg_LIBRARIES})
+  target_link_options(${name} PRIVATE LINKER:--version-script=${version_script}
+                      LINKER:--no-undefined-version LINKER:-Bsymbolic-functions)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${version_script})
+
+  add_test(NAME ${name}.ExportsItsDefFile
+           COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:${name}>
+                   "-DEXPECTED=${exports}" -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
+endfunction()
+
+function(_ov410_write_version_script def_file script_file exports_variable)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def_file})
+  file(STRINGS ${def_file} lines REGEX "^ +[A-Za-z_]")
+
+  set(script "{\n  global:\n")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "[A-Za-z0-9_]+" export "${line}")
+    list(APPEND exports ${export})
+    if(line MATCHES "C\\+\\+$")
+      string(APPEND script "    extern \"C++\" { ${export}?*; };\n")
+    else()
+      string(APPEND script "    ${export};\n")
+    endif()
+  endforeach()
+  string(APPEND script "  local: *;\n};\n")
+
+  file(CONFIGURE OUTPUT ${script_file} CONTENT "${script}")
+  set(${exports_variable} ${exports} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,29 @@
+#include "common/device/configuration.h"
+
+#include <algorithm>
+
+#include "common/registry_key.h"
+#include "common/text.h"
+
+namespace ov410 {
+
+DWORD ModuleValue(const WCHAR* name) {
+  return name ? RegistryKey::Open(HKEY_CURRENT_USER, kConfigKey).GetDword(name) : 0;
+}
+
+std::u16string ReadBoardVersion() {
+  constexpr std::size_t kMaxBytes = 260;
+  return RegistryKey::Open(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Control\\Version")
+      .GetString(u"Ver", kMaxBytes)
+      .value_or(u"");
+}
+
+bool BoardIsOneOf(std::initializer_list<std::u16string_view> prefixes) {
+  const std::u16string version = ReadBoardVersion();
+  return std::ranges::any_of(prefixes,
+                             [&](auto prefix) { return StartsWithIgnoringCase(version, prefix); });
+}
+
+bool IsRedirectedBoard() { return BoardIsOneOf({u"OG", u"OH", u"OI", u"OJ", u"OK"}); }
+
+}  // namespace ov410

@@ -1,0 +1,38 @@
+// Which board this is and what is fitted to it, as the registry says at the moment of asking.
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace ov410 {
+
+// Under HKEY_CURRENT_USER.
+inline constexpr WCHAR kConfigKey[] = u"ControlPanel\\Config";
+
+// The names of the module configuration values in that key.
+namespace module_value {
+inline constexpr WCHAR kExtendedRules[] = u"0";    // 1: "11", "20" and "32" count.
+inline constexpr WCHAR kScanEngine[] = u"1";       // 3: the 1D engine speaks SSI.
+inline constexpr WCHAR kUhfOnStgp1[] = u"4";       // 1: the UHF module hangs on STGP1.
+inline constexpr WCHAR kHfReader[] = u"11";        // 1: the 13.56 MHz reader also hangs on STGP1.
+inline constexpr WCHAR kGps[] = u"20";             // 1: GPS on STGP1; 7: on both power lines.
+inline constexpr WCHAR kPhoneOwnsModem[] = u"32";  // 1: modem commands go to the phone program.
+inline constexpr WCHAR kUsesPowerCode[] = u"33";   // Not 0: the power code replaces STGP0.
+}  // namespace module_value
+
+// 0 if the value is missing.
+DWORD ModuleValue(const WCHAR* name);
+
+// The version text of the operating system, whose first two letters name the board; may be empty.
+std::u16string ReadBoardVersion();
+
+// Whether the version text begins with one of these, in either case.
+bool BoardIsOneOf(std::initializer_list<std::u16string_view> prefixes);
+
+// Whether module power is reached through STGP0 or the power code in place of STGP1.
+bool IsRedirectedBoard();
+
+}  // namespace ov410

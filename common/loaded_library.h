@@ -1,0 +1,41 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <type_traits>
+
+namespace ov410 {
+
+// A library loaded by name, and freed with this object.
+//
+// When the process exits, the state of a library that was loaded later is destroyed before that of
+// the library that loaded it. The loader's own destructors may free it, but must not call it.
+class LoadedLibrary {
+ public:
+  LoadedLibrary() = default;
+  explicit LoadedLibrary(const WCHAR* name) : module_(LoadLibraryW(name)) {}
+
+  explicit operator bool() const { return module_ != nullptr; }
+
+  // Null if the library is not loaded or has no such export.
+  template <typename Function>
+  Function* Find(const WCHAR* name) const {
+    return reinterpret_cast<Function*>(GetProcAddressW(module_.get(), name));
+  }
+
+  // Whether there was a library to free.
+  bool Free() { return FreeLibrary(module_.release()); }
+
+ private:
+  struct Freer {
+    void operator()(HMODULE module) const { FreeLibrary(module); }
+  };
+
+  std::unique_ptr<std::remove_pointer_t<HMODULE>, Freer> module_;
+};
+
+}  // namespace ov410
+
+// Looks up an export with the type that its header declares.
+#define OV410_FIND_EXPORT(library, name) (library).template Find<decltype(name)>(u"" #name)

@@ -1,0 +1,60 @@
+#include "common/registry_key.h"
+
+#include <utility>
+
+#include "common/text.h"
+
+namespace ov410 {
+
+RegistryKey RegistryKey::Open(HKEY root, const WCHAR* path) {
+  HKEY key = nullptr;
+  const LONG error = RegOpenKeyExW(root, path, 0, KEY_ALL_ACCESS, &key);
+  return RegistryKey(error ? nullptr : key);
+}
+
+RegistryKey RegistryKey::Create(HKEY root, const WCHAR* path) {
+  HKEY key = nullptr;
+  const LONG error =
+      RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  return RegistryKey(error ? nullptr : key);
+}
+
+DWORD RegistryKey::GetDword(const WCHAR* name) const {
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  const LONG error =
+      RegQueryValueExW(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+  return error ? 0 : value;
+}
+
+std::optional<std::u16string> RegistryKey::GetString(const WCHAR* name,
+                                                     std::size_t max_bytes) const {
+  std::u16string buffer(max_bytes / sizeof(WCHAR), u'\0');
+  DWORD size = buffer.size() * sizeof(WCHAR);
+  const LONG error =
+      RegQueryValueExW(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &size);
+  if (error) return std::nullopt;
+  return std::u16string(TextAt(buffer.data(), size / sizeof(WCHAR)));
+}
+
+bool RegistryKey::SetDword(const WCHAR* name, DWORD value) {
+  return RegSetValueExW(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                        sizeof value) == ERROR_SUCCESS;
+}
+
+bool RegistryKey::SetString(const WCHAR* name, std::u16string_view text) {
+  return SetString(name, text, (text.size() + 1) * sizeof(WCHAR));
+}
+
+bool RegistryKey::SetString(const WCHAR* name, std::u16string_view text, std::size_t bytes) {
+  std::u16string value(text);
+  value.resize(bytes / sizeof(WCHAR));
+  return RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.data()),
+                        value.size() * sizeof(WCHAR)) == ERROR_SUCCESS;
+}
+
+LONG RegistryKey::Close() {
+  return key_ ? RegCloseKey(std::exchange(key_, nullptr)) : ERROR_INVALID_HANDLE;
+}
+
+}  // namespace ov410

@@ -1,0 +1,76 @@
+#include "common/serial_port.h"
+
+#include "common/unique_handle.h"
+
+namespace ov410 {
+
+bool SerialPort::Open(const WCHAR* name) {
+  Close();
+  UniqueHandle opened = OwnFileHandle(
+      CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!opened) return false;
+  const UniqueHandle opened_meanwhile(handle_.exchange(opened.release()));
+  return true;
+}
+
+void SerialPort::Close() { const UniqueHandle closed(handle_.exchange(nullptr)); }
+
+std::optional<DCB> SerialPort::GetState() const {
+  DCB state{};
+  state.DCBlength = sizeof state;
+  return GetCommState(handle(), &state) ? std::optional(state) : std::nullopt;
+}
+
+bool SerialPort::SetState(const DCB& state) { return SetCommState(handle(), &state); }
+
+bool SerialPort::SetTimeouts(const COMMTIMEOUTS& timeouts) {
+  return SetCommTimeouts(handle(), &timeouts);
+}
+
+bool SerialPort::SetQueueSizes(DWORD receive_size, DWORD transmit_size) {
+  return SetupComm(handle(), receive_size, transmit_size);
+}
+
+bool SerialPort::SetEventMask(DWORD events) { return SetCommMask(handle(), events); }
+
+bool SerialPort::Purge(DWORD actions) { return PurgeComm(handle(), actions); }
+
+std::optional<SerialPort::Status> SerialPort::QueryStatus() {
+  DWORD errors = 0;
+  COMSTAT queues{};
+  if (!ClearCommError(handle(), &errors, &queues)) return std::nullopt;
+  return Status{errors, queues.cbInQue};
+}
+
+bool SerialPort::Write(ByteView bytes) {
+  DWORD written = 0;
+  return WriteFile(handle(), bytes.data(), bytes.size(), &written, nullptr) &&
+         written == bytes.size();
+}
+
+std::optional<ByteView> SerialPort::Read(std::span<std::uint8_t> buffer) {
+  DWORD count = 0;
+  if (!ReadFile(handle(), buffer.data(), buffer.size(), &count, nullptr)) return std::nullopt;
+  return buffer.first(count);
+}
+
+std::optional<std::uint8_t> SerialPort::ReadByte() {
+  std::uint8_t byte = 0;
+  const auto read = Read({&byte, 1});
+  return read && !read->empty() ? std::optional(byte) : std::nullopt;
+}
+
+bool SerialPort::WaitForCharacter() {
+  DWORD events = 0;
+  return WaitCommEvent(handle(), &events, nullptr) && (events & EV_RXCHAR);
+}
+
+DCB With8N1(DCB state, DWORD baud_rate) {
+  state.BaudRate = baud_rate;
+  state.ByteSize = 8;
+  state.Parity = NOPARITY;
+  state.StopBits = ONESTOPBIT;
+  return state;
+}
+
+}  // namespace ov410

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "common/bytes.h"
+
+namespace ov410 {
+
+// A serial port, opened for reading and writing and not shared. Any thread may use it at any time:
+// on a closed port everything fails, and closing wakes a thread that waits on it.
+//
+// A port whose device is gone fails at once, so a loop that tries again must pause first.
+class SerialPort {
+ public:
+  static constexpr DWORD kPauseAfterFailure = 100;  // In milliseconds.
+
+  struct Status {
+    DWORD errors;  // CE_ flags since the last query.
+    std::size_t bytes_waiting;
+  };
+
+  SerialPort() = default;
+  ~SerialPort() { Close(); }
+
+  // `name` is such as "COM9:". A port that is open is closed first.
+  bool Open(const WCHAR* name);
+  void Close();
+  bool IsOpen() const { return handle() != nullptr; }
+
+  std::optional<DCB> GetState() const;
+  bool SetState(const DCB& state);
+  bool SetTimeouts(const COMMTIMEOUTS& timeouts);
+  bool SetQueueSizes(DWORD receive_size, DWORD transmit_size);
+  bool SetEventMask(DWORD events);
+  bool Purge(DWORD actions = PURGE_TXCLEAR | PURGE_RXCLEAR);
+  std::optional<Status> QueryStatus();
+
+  // Whether all of the bytes went out.
+  bool Write(ByteView bytes);
+
+  // The part of `buffer` that was filled within the time-outs, or nothing if the read failed.
+  std::optional<ByteView> Read(std::span<std::uint8_t> buffer);
+
+  // Nothing if the read failed or timed out.
+  std::optional<std::uint8_t> ReadByte();
+
+  // Waits for the next event of the mask, and says whether it was a received character.
+  bool WaitForCharacter();
+
+  HANDLE handle() const { return handle_; }
+
+ private:
+  std::atomic<HANDLE> handle_ = nullptr;
+};
+
+// `state` with that speed, 8 data bits, no parity and one stop bit.
+DCB With8N1(DCB state, DWORD baud_rate);
+
+}  // namespace ov410

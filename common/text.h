@@ -1,0 +1,32 @@
+// Wide and ANSI text, and text that crosses the edge of a library.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ov410 {
+
+// A caller's text up to its terminator, reading no more than `limit` characters; empty for null.
+template <typename Char>
+std::basic_string_view<Char> TextAt(const Char* text, std::size_t limit = std::string::npos) {
+  std::size_t length = 0;
+  while (text && length < limit && text[length] != 0) ++length;
+  return {text, length};
+}
+
+// Copies text to a caller's buffer, cut to fit and terminated. A null buffer gets nothing.
+void CopyText(std::u16string_view text, WCHAR* buffer, std::size_t capacity);
+void CopyText(std::string_view text, char* buffer, std::size_t capacity);
+
+std::u16string ToWide(std::string_view text, UINT code_page = CP_ACP);
+std::string ToMultiByte(std::u16string_view text, UINT code_page = CP_ACP);
+
+// Only ASCII letters have a case here.
+bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix);
+
+[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
+
+}  // namespace ov410

@@ -1,0 +1,176 @@
+#include "common/worker_thread.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "common/guarded.h"
+#include "common/outlasting.h"
+#include "common/unique_handle.h"
+
+namespace ov410 {
+
+bool StopSignal::Requested() const {
+  const Lock lock(lock_);
+  return requested_;
+}
+
+bool StopSignal::Sleep(DWORD milliseconds) const {
+  return WaitForSingleObject(event_.handle(), milliseconds) == WAIT_TIMEOUT;
+}
+
+DWORD StopSignal::WaitFor(HANDLE object, DWORD milliseconds) const {
+  const HANDLE handles[] = {event_.handle(), object};
+  const DWORD result = WaitForMultipleObjects(std::size(handles), handles, FALSE, milliseconds);
+  if (result == WAIT_OBJECT_0 + 1) return WAIT_OBJECT_0;
+  return result == WAIT_TIMEOUT ? WAIT_TIMEOUT : WAIT_FAILED;
+}
+
+bool StopSignal::CallApplication(const std::function<void()>& call) const {
+  {
+    const Lock lock(lock_);
+    if (requested_) return false;
+    ++application_calls_;
+  }
+  Guarded(call);
+  const Lock lock(lock_);
+  --application_calls_;
+  return !requested_;
+}
+
+// One start of the thread. It is kept until the thread has ended.
+struct WorkerThread::Run {
+  static DWORD Main(LPVOID parameter) {
+    Run& run = *static_cast<Run*>(parameter);
+    Guarded([&run] { std::exchange(run.body, nullptr)(run.stop); });
+    return 0;
+  }
+
+  bool HasEnded() const { return WaitForSingleObject(thread.get(), 0) == WAIT_OBJECT_0; }
+
+  bool IsInApplication() const {
+    const Lock lock(stop.lock_);
+    return stop.application_calls_ > 0;
+  }
+
+  void RequestStop() {
+    const Lock lock(stop.lock_);
+    stop.requested_ = true;
+    stop.event_.Set();
+  }
+
+  void AwaitEnd() const {
+    const HANDLE handle = thread.get();
+    while (MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE) ==
+           WAIT_OBJECT_0 + 1) {
+      MSG ignored;
+      PeekMessageW(&ignored, nullptr, 0, 0, PM_NOREMOVE);
+    }
+  }
+
+  Body body;
+  StopSignal stop;
+  UniqueHandle thread;
+  DWORD thread_id = 0;
+};
+
+// The runs that have not been seen to end. Only the last can be without a request to stop.
+struct WorkerThread::Runs {
+  ~Runs() { JoinWithoutFail(); }
+
+  std::vector<std::shared_ptr<Run>> Unfinished() {
+    const Lock held(lock);
+    std::erase_if(list, [](const auto& run) { return run->HasEnded(); });
+    return list;
+  }
+
+  const Run* Running() const {
+    const Run* last = list.empty() ? nullptr : list.back().get();
+    return last && !last->stop.Requested() && !last->HasEnded() ? last : nullptr;
+  }
+
+  bool IncludeThisThread() {
+    return std::ranges::any_of(
+        Unfinished(), [](const auto& run) { return run->thread_id == GetCurrentThreadId(); });
+  }
+
+  void JoinThoseNotWaitingForUs() {
+    if (IncludeThisThread()) return;
+    for (const auto& run : Unfinished()) {
+      if (!(InSendMessage() && run->IsInApplication())) run->AwaitEnd();
+    }
+    Unfinished();
+  }
+
+  // For when there is no later chance. A thread that waits for the window procedure that we are in
+  // gets its answer now.
+  void JoinWithoutFail() {
+    for (const auto& run : Unfinished()) {
+      if (run->thread_id == GetCurrentThreadId()) continue;  // It is making the process exit.
+      while (run->IsInApplication() && ReplyMessage(0)) {
+      }
+      run->AwaitEnd();
+    }
+    Unfinished();
+  }
+
+  CriticalSection lock;
+  std::vector<std::shared_ptr<Run>> list;
+};
+
+OV410_OUTLASTING WorkerThread::Runs WorkerThread::orphans_;
+
+WorkerThread::WorkerThread() : runs_(std::make_shared<Runs>()) {}
+
+WorkerThread::~WorkerThread() {
+  RequestStop();
+  if (!runs_->IncludeThisThread()) {
+    runs_->JoinWithoutFail();
+    return;
+  }
+  const Lock own_lock(runs_->lock);
+  const Lock orphans_lock(orphans_.lock);
+  orphans_.Unfinished();
+  std::ranges::copy(std::exchange(runs_->list, {}), std::back_inserter(orphans_.list));
+}
+
+bool WorkerThread::Start(Body body) {
+  if (IsRunning()) return false;
+  const auto runs = runs_;  // A message that is answered while joining may destroy this object.
+  runs->JoinThoseNotWaitingForUs();
+
+  const auto run = std::make_shared<Run>();
+  run->body = std::move(body);
+  const Lock lock(runs->lock);
+  if (runs->Running() || !run->stop.event_.handle()) return false;
+  runs->list.push_back(run);
+  run->thread.reset(CreateThread(nullptr, 0, Run::Main, run.get(), 0, &run->thread_id));
+  if (!run->thread) runs->list.pop_back();
+  return run->thread != nullptr;
+}
+
+bool WorkerThread::IsRunning() const { return handle() != nullptr; }
+
+HANDLE WorkerThread::handle() const {
+  const Lock lock(runs_->lock);
+  const Run* run = runs_->Running();
+  return run ? run->thread.get() : nullptr;
+}
+
+void WorkerThread::RequestStop() {
+  const Lock lock(runs_->lock);
+  for (const auto& run : runs_->list) run->RequestStop();
+}
+
+void WorkerThread::Join() {
+  const auto runs = runs_;  // As in Start.
+  runs->JoinThoseNotWaitingForUs();
+}
+
+void WorkerThread::Stop() {
+  RequestStop();
+  Join();
+}
+
+}  // namespace ov410

@@ -1,0 +1,84 @@
+// The one kind of thread that the libraries run.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+#include "common/event.h"
+#include "common/lock.h"
+
+namespace ov410 {
+
+// Tells the body of a worker thread when to return.
+class StopSignal {
+ public:
+  bool Requested() const;
+
+  // Waits that long. Gives false, at once, if the thread is asked to stop.
+  bool Sleep(DWORD milliseconds) const;
+
+  // Waits for a system object. Gives WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_FAILED both for a failed
+  // wait and for a request to stop.
+  DWORD WaitFor(HANDLE object, DWORD milliseconds = INFINITE) const;
+
+  // Runs code of the application, a callback or a SendMessageW, unless the thread has been asked to
+  // stop. Gives false if it has been by the end. The body must then return without touching its
+  // device again, for the application may have closed it or started anew without waiting.
+  bool CallApplication(const std::function<void()>& call) const;
+
+ private:
+  friend class WorkerThread;
+
+  mutable CriticalSection lock_;
+  bool requested_ = false;
+  mutable int application_calls_ = 0;
+  Event event_{Event::kManualReset};
+};
+
+// A thread that is asked to stop, woken and joined. Every function may be called from any thread,
+// the worker's own included.
+//
+// Declare it after the members that its body uses, so that it is destroyed before them. If the
+// application can destroy the owner from a callback, the body must hold a shared_ptr to the owner.
+class WorkerThread {
+ public:
+  using Body = std::function<void(const StopSignal&)>;
+
+  WorkerThread();
+  ~WorkerThread();  // Stops the thread.
+  WorkerThread(const WorkerThread&) = delete;
+  WorkerThread& operator=(const WorkerThread&) = delete;
+
+  // Gives false if the thread is already running, or the system has none to give.
+  bool Start(Body body);
+
+  // Whether a body has been started, has not returned, and has not been asked to stop.
+  bool IsRunning() const;
+
+  // The handle of the running thread, which stays this object's; otherwise null.
+  HANDLE handle() const;
+
+  // A body that waits on a port is woken by closing the port, between RequestStop and Join.
+  void RequestStop();
+
+  // Waits until the body has returned, and meanwhile answers messages sent to the calling thread.
+  //
+  // It does not wait for a thread that may itself be waiting for the caller: that is, when it is
+  // called from the worker's own callback, or from a window procedure while the worker is in
+  // CallApplication. Such a thread is joined later, at the latest when the library is unloaded.
+  void Join();
+
+  void Stop();  // RequestStop and Join.
+
+ private:
+  struct Run;
+  struct Runs;
+
+  static Runs orphans_;  // Threads whose WorkerThread was destroyed by the thread itself.
+
+  const std::shared_ptr<Runs> runs_;
+};
+
+}  // namespace ov410

@@ -1,0 +1,127 @@
+/* OV410Lib: the terminal's hardware. Lines and switches, module power, radios, keys, barcode
+ * engines, 13.56 MHz readers and the printer.
+ *
+ * Sizes of text buffers count wide characters and include the terminator. */
+#pragma once
+
+#include <windows.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ==== The library and the board ============================================================== */
+
+/* Copies "2.1" into a buffer of at least 4 characters. */
+void OV410_DLL_Version(WCHAR* version);
+
+/* The module configuration value of that name, from HKEY_CURRENT_USER\ControlPanel\Config; 0 if
+ * there is none. */
+DWORD OV410_GetSysModule(const WCHAR* name);
+
+/* ---- GPIO lines ----
+ *
+ * The low byte of `sub_code` is the line's first sub-code plus an operation, and the result is the
+ * "line result" of that operation:
+ *
+ *     +0 configure: 10    +1 input mode: 20    +2 set: 11    +3 clear: 12    +4 read: the level
+ *
+ * A sub-code that the line does not take does nothing and gives the last line result of the whole
+ * library, which the queries further down also set. */
+
+int OV410_FFGP2_Ctl(int sub_code);  /* From 0, without input mode: the scan engine's supply. */
+int OV410_FFGP12_Ctl(int sub_code); /* From 5: its trigger. */
+int OV410_FFGP8_Ctl(int sub_code);  /* From 10: its power-down signal. */
+int OV410_FFGP11_Ctl(int sub_code); /* From 15: its wake-up. */
+
+/* From 20, without input mode: the power of the RF module slot.
+ *
+ * On the redirected boards, whose system version begins with OG, OH, OI, OJ or OK, the call reaches
+ * whichever lines the module configuration names. There, with module value "0" = 1 and "20" other
+ * than 7, the result is 1; and with "33" set, any sub-code but 22 can switch the module off. */
+int OV410_STGP1_Ctl(int sub_code);
+
+/* From 25: the second power line. The redirected boards take only 27 and 28, which switch their
+ * power code and leave the last line result as it was. */
+int OV410_STGP0_Ctl(int sub_code);
+
+/* ---- Module power ---- */
+
+/* Any value but 0 switches on. These give 1. */
+int OV410_RF1356_Power(int on);
+int OV410_GPS_Power(int on);
+int OV410_UHP900_Power(int on);
+int OV410_UHF900_Power(int on); /* The same as OV410_UHP900_Power. */
+int OV_UHF_Power(int on);       /* Likewise. */
+
+/* GPS and 13.56 MHz power of the second handheld model. Gives 11 for on and 12 for off; on any
+ * other terminal it switches nothing and gives 0. */
+int OV820_GPS_HF_PWR(int on);
+
+/* Pins 1 and 2 switch nothing here and give 0; OVUTIL has working ones. */
+int OV410_PogoPin1_Ctl(int level);
+int OV410_PogoPin2_Ctl(int level);
+
+/* A low byte of 1 sets the pin and gives 11, 0 clears it and gives 12, and any other gives the last
+ * line result. On the redirected boards it does nothing and gives 0. */
+int OV410_PogoPin3_Ctl(int level);
+
+/* ---- Switches ----
+ *
+ * Each gives the board's result, which is not 0 on success. Only 1 switches on, unless it says
+ * otherwise. */
+
+/* Routes COM9: 2 to the RF module slot, 3 to the printer. */
+int OV410_SELSTUART(int target);
+
+/* Chooses the user of COM8: 1 is the modem. Two names for one function. */
+int OV410_SELExtUART(int target);
+int OV410_CDMA_GPRS_COM_USE(int target);
+int OV410_ExtUARTReset(void);
+
+/* The low byte goes to the board as it is. */
+int OV410_LCDBrightCtl(int level);
+int OV410_SetUseIRDA(int mode);
+
+int OV410_KeyPadBackLightOnOff(int on);
+int OV410_SetUseBTUARTVcc(int on);
+int OV410_BTGPEnable(int on);
+int OV410_VibratorONOFF(int on);
+int OV410_AGP0OnOff(int on); /* The same as OV410_VibratorONOFF. */
+
+/* A value other than 0 and 1 does nothing and gives 0. */
+int OV410_CameraFlash(int on);
+
+/* The four control lines. Any value but 0 switches on. */
+int OV410_CTL_01(int on);
+int OV410_CTL_02(int on);
+int OV410_CTL_03(int on);
+int OV410_CTL_04(int on);
+
+int OV410_Reboot(void);
+
+/* Vibrates for that long, but at most 2000 ms, and returns when it is over. */
+void OV410_VibratorTime(DWORD milliseconds);
+
+/* The terminal has no such lights: these give their argument back. */
+int OV410_LEDFirst(int value);
+int OV410_LEDSecond(int value);
+
+/* ---- Queries ----
+ *
+ * Each gives the byte that the board answers, or the last line result if it does not answer. */
+
+int OV410_LCDBrightLevel(void);
+int OV410_BTGPDetect(void);
+int OV410_FN_FuncKey(void);
+int OV410_ChkGunDetect(void);
+
+/* ==== Device services ======================================================================== */
+
+/* ==== Barcode engines ======================================================================== */
+
+/* ==== 13.56 MHz readers and the printer ====================================================== */
+
+#ifdef __cplusplus
+}
+#endif

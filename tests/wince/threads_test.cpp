@@ -1,0 +1,118 @@
+#include <chrono>
+#include <list>
+#include <thread>
+
+#include "common/event.h"
+#include "common/lock.h"
+#include "tests/support/terminal_test.h"
+
+namespace ov410::test {
+namespace {
+
+using ThreadsTest = TerminalTest;
+using testing::ElementsAre;
+
+// A producer, a slow consumer and a rival for their lock, with eight seconds of waits among them.
+std::vector<DWORD> TimesOfAHandOver() {
+  const Stopwatch stopwatch;
+  const UniqueHandle items(CreateSemaphoreW(nullptr, 0, 3, nullptr));
+  CriticalSection section;
+  std::vector<DWORD> times;
+
+  InBackground producer([&] {
+    for (int i = 0; i < 3; ++i) {
+      Sleep(1000);
+      ReleaseSemaphore(items.get(), 1, nullptr);
+    }
+  });
+  InBackground consumer([&] {
+    while (WaitForSingleObject(items.get(), 2500) == WAIT_OBJECT_0) {
+      const Lock lock(section);
+      times.push_back(stopwatch.Elapsed());
+      Sleep(1500);
+    }
+  });
+  Sleep(3100);
+  {
+    const Lock lock(section);
+    times.push_back(stopwatch.Elapsed());
+  }
+  consumer.Join();
+  times.push_back(stopwatch.Elapsed());
+  return times;
+}
+
+TEST_F(ThreadsTest, VirtualTimeIsExactOnALoadedMachine) {
+  std::list<std::jthread> load;
+  for (int i = 0; i < 4; ++i) {
+    load.emplace_back([](std::stop_token stop) {
+      while (!stop.stop_requested()) std::this_thread::yield();
+    });
+  }
+  for (int run = 0; run < 200; ++run) {
+    ASSERT_THAT(TimesOfAHandOver(), ElementsAre(1000, 2500, 4000, 4000, 8000)) << "run " << run;
+  }
+}
+
+TEST_F(ThreadsTest, ADeadlockEndsTheProcess) {
+  EXPECT_DEATH(Event(Event::kAutoReset).Wait(INFINITE), "deadlock");
+}
+
+TEST_F(ThreadsTest, AnAutoResetEventReleasesOneWaiterAndAManualOneAll) {
+  for (const auto& [kind, released] : {std::pair(Event::kAutoReset, 1), {Event::kManualReset, 2}}) {
+    Event event(kind);
+    std::atomic<int> count = 0;
+    InBackground first([&] { count += event.Wait(100); });
+    InBackground second([&] { count += event.Wait(100); });
+    Sleep(10);
+    event.Set();
+    event.Reset();
+    Sleep(200);
+    EXPECT_EQ(count, released);
+  }
+}
+
+TEST_F(ThreadsTest, AWaitTakesOnlyTheFirstSignalledObject) {
+  Event unsignalled(Event::kAutoReset);
+  Event named(Event::kAutoReset, u"Shared");
+  Event same(Event::kAutoReset, u"Shared");
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_ALREADY_EXISTS});
+  const UniqueHandle semaphore(CreateSemaphoreW(nullptr, 1, 1, nullptr));
+  EXPECT_FALSE(ReleaseSemaphore(semaphore.get(), 1, nullptr));
+  same.Set();
+
+  const HANDLE handles[] = {unsignalled.handle(), named.handle(), semaphore.get()};
+  EXPECT_EQ(WaitForMultipleObjects(3, handles, FALSE, 0), WAIT_OBJECT_0 + 1);
+  EXPECT_EQ(WaitForMultipleObjects(3, handles, FALSE, 0), WAIT_OBJECT_0 + 2);
+  EXPECT_EQ(WaitForMultipleObjects(3, handles, FALSE, 50), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(nullptr, INFINITE), WAIT_FAILED);
+}
+
+TEST_F(ThreadsTest, AMutexIsFreeOnceItsOwnerHasReleasedItAsOftenAsItTookIt) {
+  const UniqueHandle mutex(CreateMutexW(nullptr, TRUE, nullptr));
+  ASSERT_EQ(WaitForSingleObject(mutex.get(), 0), WAIT_OBJECT_0);
+  const Stopwatch stopwatch;
+  const InBackground rival([&] {
+    EXPECT_FALSE(ReleaseMutex(mutex.get()));
+    EXPECT_EQ(WaitForSingleObject(mutex.get(), INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(stopwatch.Elapsed(), 20u);
+  });
+  for (int i = 0; i < 2; ++i) {
+    Sleep(10);
+    EXPECT_TRUE(ReleaseMutex(mutex.get()));
+  }
+}
+
+TEST_F(RealTimeTest, TheRealClockIsTheDefault) {
+  LARGE_INTEGER before, after, frequency;
+  const auto start = std::chrono::steady_clock::now();
+  QueryPerformanceCounter(&before);
+  Sleep(50);
+  QueryPerformanceCounter(&after);
+  QueryPerformanceFrequency(&frequency);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(49));
+  EXPECT_GE((after.QuadPart - before.QuadPart) * 1000 / frequency.QuadPart, 50);
+}
+
+}  // namespace
+}  // namespace ov410::test

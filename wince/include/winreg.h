@@ -1,0 +1,37 @@
+/* The registry. Names of keys and values are compared without regard to case. */
+#pragma once
+
+#include <windef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define HKEY_CURRENT_USER ((HKEY)(UINT_PTR)0x80000001u)
+#define HKEY_LOCAL_MACHINE ((HKEY)(UINT_PTR)0x80000002u)
+
+/* Windows CE accepts an access mask and does not enforce it. */
+#define KEY_READ 0x20019u
+#define KEY_ALL_ACCESS 0xF003Fu
+
+#define REG_SZ 1u
+#define REG_BINARY 3u
+#define REG_DWORD 4u
+
+#define REG_CREATED_NEW_KEY 1u
+#define REG_OPENED_EXISTING_KEY 2u
+
+LONG RegOpenKeyExW(HKEY parent, LPCWSTR path, DWORD, DWORD access, HKEY* key);
+LONG RegCreateKeyExW(HKEY parent, LPCWSTR path, DWORD, LPWSTR, DWORD, DWORD access, LPVOID,
+                     HKEY* key, LPDWORD disposition);
+LONG RegCloseKey(HKEY key);
+
+/* Gives the bytes as they were stored: a text has a terminator only if it was written with one.
+ * When they do not fit, the result is ERROR_MORE_DATA, `size` says how many there are, and `data`
+ * is left alone. */
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size);
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size);
+
+#ifdef __cplusplus
+}
+#endif

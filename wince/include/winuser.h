@@ -1,0 +1,143 @@
+/* Windows, messages and timers. A window is state and a procedure; nothing is drawn. */
+#pragma once
+
+#include <windef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Classes and windows ---- */
+
+typedef WORD ATOM;
+typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+typedef struct WNDCLASSW {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCWSTR lpszMenuName;
+  LPCWSTR lpszClassName;
+} WNDCLASSW;
+
+/* What lParam of WM_CREATE points to. */
+typedef struct CREATESTRUCTW {
+  LPVOID lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCWSTR lpszName;
+  LPCWSTR lpszClass;
+  DWORD dwExStyle;
+} CREATESTRUCTW;
+
+#define WS_CHILD 0x40000000u
+
+#define GWLP_WNDPROC (-4)
+#define GWLP_USERDATA (-21)
+
+/* The class "static" is always there. */
+ATOM RegisterClassW(const WNDCLASSW* window_class);
+BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE);
+
+/* A window belongs to the thread that created it. Only that thread runs its procedure and can
+ * destroy it, and the window goes when the thread ends. */
+HWND CreateWindowExW(DWORD extended_style, LPCWSTR class_name, LPCWSTR title, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID parameter);
+BOOL DestroyWindow(HWND window);
+BOOL IsWindow(HWND window);
+
+/* The newest top-level window of that class and title; null matches any. */
+HWND FindWindowW(LPCWSTR class_name, LPCWSTR title);
+
+LONG_PTR GetWindowLongPtrW(HWND window, int index);
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+/* ---- Messages ---- */
+
+#define WM_NULL 0x0000u
+#define WM_CREATE 0x0001u
+#define WM_DESTROY 0x0002u
+#define WM_CLOSE 0x0010u
+#define WM_QUIT 0x0012u
+#define WM_TIMER 0x0113u
+#define WM_USER 0x0400u
+
+typedef struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  POINT pt;
+} MSG;
+
+#define PM_NOREMOVE 0u
+#define PM_REMOVE 1u
+
+/* A message for a null or destroyed window is lost, and the call fails. */
+BOOL PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+void PostQuitMessage(int exit_code);
+
+/* Returns when the window's procedure has. For a window of another thread that is after the thread
+ * has asked for messages; meanwhile the sender answers what is sent to its own windows. */
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+/* Whether this thread is handling a message for which another thread is waiting. */
+BOOL InSendMessage(void);
+
+/* Lets that thread go on, with `result`, before the window procedure returns. */
+BOOL ReplyMessage(LRESULT result);
+
+/* Both first answer sent messages. Then come posted messages, a quit request and due timers, in
+ * that order. A null window and a range of 0 to 0 let everything through. */
+BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last);
+BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT removal);
+
+BOOL TranslateMessage(const MSG* message);
+LRESULT DispatchMessageW(const MSG* message);
+
+#define QS_POSTMESSAGE 0x08u
+#define QS_TIMER 0x10u
+#define QS_SENDMESSAGE 0x40u
+#define QS_ALLINPUT (QS_POSTMESSAGE | QS_TIMER | QS_SENDMESSAGE)
+
+#define MWMO_INPUTAVAILABLE 0x4u
+
+/* As WaitForMultipleObjects, but also gives WAIT_OBJECT_0 + count while the thread's queue holds a
+ * message of a kind in `wake_mask`. `flags` must be MWMO_INPUTAVAILABLE. */
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds,
+                                  DWORD wake_mask, DWORD flags);
+
+/* ---- Timers ---- */
+
+typedef void (*TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD tick_count);
+
+/* A timer without a window belongs to the calling thread and gets an identifier of its own, unless
+ * `id` names a running one. Setting a running timer starts it afresh. */
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC procedure);
+BOOL KillTimer(HWND window, UINT_PTR id);
+
+/* ---- Message boxes ---- */
+
+#define MB_OK 0u
+#define IDOK 1
+
+/* Writes the box to standard error and answers OK. */
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,153 @@
+// Events, mutexes, semaphores and critical sections.
+
+#include <windows.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+
+#include "wince/src/forever.h"
+#include "wince/src/handles.h"
+#include "wince/src/scheduler.h"
+
+namespace wince {
+namespace {
+
+struct Event final : Waitable {
+  bool TryAcquire(DWORD) override {
+    if (!signalled) return false;
+    signalled = manual_reset;
+    return true;
+  }
+
+  bool manual_reset = false;
+  bool signalled = false;
+};
+
+struct NamedEvents : std::map<std::u16string, std::weak_ptr<Event>> {};
+
+struct Mutex final : Waitable {
+  bool TryAcquire(DWORD thread_id) override {
+    if (depth > 0 && owner != thread_id) return false;
+    owner = thread_id;
+    ++depth;
+    return true;
+  }
+
+  DWORD owner = 0;
+  int depth = 0;
+};
+
+struct Semaphore final : Waitable {
+  bool TryAcquire(DWORD) override {
+    if (count == 0) return false;
+    --count;
+    return true;
+  }
+
+  LONG count = 0;
+  LONG maximum = 0;
+};
+
+// Threads that wait for any critical section. The count cannot be kept in the section, whose next
+// owner may delete it before the last one has looked.
+std::atomic<int> section_contenders = 0;
+
+BOOL SetEventState(HANDLE handle, bool signalled) {
+  const auto event = Find<Event>(handle);
+  if (!event) return FALSE;
+  const SystemLock lock;
+  event->signalled = signalled;
+  return TRUE;
+}
+
+}  // namespace
+}  // namespace wince
+
+using namespace wince;
+
+HANDLE CreateEventW(LPVOID, BOOL manual_reset, BOOL signalled, LPCWSTR name) {
+  if (MustFail(__func__)) return nullptr;
+
+  const SystemLock lock;
+  auto& named = Forever<NamedEvents>();
+  auto event = name ? named[name].lock() : nullptr;
+  SetLastError(event ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  if (!event) {
+    event = std::make_shared<Event>();
+    event->manual_reset = manual_reset;
+    event->signalled = signalled;
+    if (name) named[name] = event;
+  }
+  return OpenHandle(event);
+}
+
+BOOL SetEvent(HANDLE event) { return SetEventState(event, true); }
+
+BOOL ResetEvent(HANDLE event) { return SetEventState(event, false); }
+
+HANDLE CreateMutexW(LPVOID, BOOL owned, LPCWSTR name) {
+  if (name) return Fail<HANDLE>(ERROR_NOT_SUPPORTED);
+  const auto mutex = std::make_shared<Mutex>();
+  if (owned) mutex->TryAcquire(GetCurrentThreadId());
+  return OpenHandle(mutex);
+}
+
+BOOL ReleaseMutex(HANDLE handle) {
+  const auto mutex = Find<Mutex>(handle);
+  if (!mutex) return FALSE;
+  const SystemLock lock;
+  if (mutex->depth == 0 || mutex->owner != GetCurrentThreadId()) return Fail(ERROR_NOT_OWNER);
+  --mutex->depth;
+  return TRUE;
+}
+
+HANDLE CreateSemaphoreW(LPVOID, LONG count, LONG maximum, LPCWSTR name) {
+  if (name) return Fail<HANDLE>(ERROR_NOT_SUPPORTED);
+  if (count < 0 || maximum <= 0 || count > maximum) return Fail<HANDLE>(ERROR_INVALID_PARAMETER);
+  const auto semaphore = std::make_shared<Semaphore>();
+  semaphore->count = count;
+  semaphore->maximum = maximum;
+  return OpenHandle(semaphore);
+}
+
+BOOL ReleaseSemaphore(HANDLE handle, LONG count, LONG* previous_count) {
+  const auto semaphore = Find<Semaphore>(handle);
+  if (!semaphore) return FALSE;
+  if (count <= 0) return Fail(ERROR_INVALID_PARAMETER);
+  const SystemLock lock;
+  if (count > semaphore->maximum - semaphore->count) return Fail(ERROR_TOO_MANY_POSTS);
+  if (previous_count) *previous_count = semaphore->count;
+  semaphore->count += count;
+  return TRUE;
+}
+
+// A critical section takes the system lock only when it is contended. That is faster, and it keeps
+// the thread sanitizer from seeing an order between threads that use different sections.
+
+void InitializeCriticalSection(CRITICAL_SECTION* section) { *section = {}; }
+
+void DeleteCriticalSection(CRITICAL_SECTION*) {}
+
+void EnterCriticalSection(CRITICAL_SECTION* section) {
+  const DWORD self = GetCurrentThreadId();
+  const std::atomic_ref owner(section->OwnerThread);
+  const auto try_enter = [&] {
+    DWORD nobody = 0;
+    return owner.compare_exchange_strong(nobody, self);
+  };
+  if (owner != self && !try_enter()) {
+    ++section_contenders;
+    SystemLock().WaitUntil(kNever, try_enter);
+    --section_contenders;
+  }
+  ++section->LockCount;
+}
+
+void LeaveCriticalSection(CRITICAL_SECTION* section) {
+  if (--section->LockCount > 0) return;
+  std::atomic_ref(section->OwnerThread).store(0);
+  if (section_contenders > 0) {
+    const SystemLock hand_over;
+  }
+}

@@ -1,0 +1,102 @@
+#include "wince/src/threads.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <system_error>
+#include <thread>
+
+#include "wince/control/process.h"
+#include "wince/src/desktop.h"
+#include "wince/src/handles.h"
+#include "wince/src/scheduler.h"
+
+namespace wince {
+namespace {
+
+struct Thread final : Waitable {
+  bool TryAcquire(DWORD) override { return ended; }
+
+  bool ended = false;
+};
+
+// 0 until the thread is known. It has no destructor, so it stays usable while the process exits.
+thread_local DWORD current_thread_id = 0;
+
+std::atomic<std::size_t> created_threads_running = 0;
+
+DWORD NewThreadId() {
+  static std::atomic<DWORD> next = 1;
+  return next++;
+}
+
+void EndCurrentThread(const SystemLock& lock) {
+  DesktopUnder(lock).ForgetThread(current_thread_id);
+  NoteThreadEnded(lock);
+  current_thread_id = 0;
+}
+
+// Makes a thread known that the layer did not start, such as the main thread.
+void AdoptCurrentThread() {
+  static const pthread_key_t end_of_thread = [] {
+    pthread_key_t key{};
+    pthread_key_create(&key, [](void*) { EndCurrentThread(SystemLock()); });
+    return key;
+  }();
+  current_thread_id = NewThreadId();
+  pthread_setspecific(end_of_thread, &current_thread_id);
+  NoteThreadStarted();
+}
+
+// Gives the new thread's identifier, or 0 if the host has no thread to spare.
+DWORD StartKnownThread(std::function<void()> body) {
+  const DWORD id = NewThreadId();
+  NoteThreadStarted();  // Here and not on the new thread: the clock must not move in between.
+  try {
+    std::thread([id, run = std::move(body)] {
+      current_thread_id = id;
+      run();
+    }).detach();
+    return id;
+  } catch (const std::system_error&) {
+    NoteThreadEnded(SystemLock());
+    return 0;
+  }
+}
+
+}  // namespace
+
+void StartServiceThread(std::function<void()> body) { StartKnownThread(std::move(body)); }
+
+std::size_t control::RunningThreadCount() { return created_threads_running; }
+
+}  // namespace wince
+
+using namespace wince;
+
+HANDLE CreateThread(LPVOID, DWORD, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
+                    LPDWORD thread_id) {
+  if (MustFail(__func__)) return nullptr;
+  if (!start || flags != 0) return Fail<HANDLE>(ERROR_INVALID_PARAMETER);
+
+  const auto thread = std::make_shared<Thread>();
+  ++created_threads_running;
+  const DWORD id = StartKnownThread([thread, start, parameter] {
+    start(parameter);
+    --created_threads_running;
+    const SystemLock lock;
+    thread->ended = true;
+    EndCurrentThread(lock);
+  });
+  if (id == 0) {
+    --created_threads_running;
+    return Fail<HANDLE>(ERROR_NOT_ENOUGH_MEMORY);
+  }
+  if (thread_id) *thread_id = id;
+  return OpenHandle(thread);
+}
+
+DWORD GetCurrentThreadId() {
+  if (current_thread_id == 0) AdoptCurrentThread();
+  return current_thread_id;
+}
