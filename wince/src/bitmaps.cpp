@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "wince/src/bitmap_format.h"
-#include "wince/src/handles.h"
+#include "wince/src/gdi_object.h"
 #include "wince/src/paths.h"
 #include "wince/src/text.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uintmax_t kLargestFile = 16 << 20;
 
-struct Bitmap final : Object {
+struct Bitmap final : GdiObject {
   explicit Bitmap(Picture loaded) : picture(std::move(loaded)) {}
 
   Picture picture;
@@ -57,4 +57,4 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID description) {
   return sizeof(BITMAP);
 }
 
-BOOL DeleteObject(HGDIOBJ object) { return Find<Bitmap>(object) && CloseHandle(object); }
+BOOL DeleteObject(HGDIOBJ object) { return Find<GdiObject>(object) && CloseHandle(object); }
