@@ -75,6 +75,16 @@ void HfReader::Resume() {
   if (owed) SlotOff();
 }
 
+// How RF2, RF1UHF and RFSUHF readers are made ready for a frame.
+void HfReader::Wake() {
+  SlotOn();
+  Settle();
+  port_.Purge();
+  Settle();
+  Resume();
+  SlotOn();
+}
+
 // ---- UIDs ----
 
 bool HfReader::ReadUid(const HfFamily& family) {
@@ -165,12 +175,7 @@ bool HfReader::WakeAndRead(const HfFamily& family, BlockRange range) {
     Begin(HfMode::kBlockRead);
     state_.range = range;
   }
-  SlotOn();
-  Settle();
-  port_.Purge();
-  Settle();
-  Resume();
-  SlotOn();
+  Wake();
   const Lock lock(lock_);
   const bool written = port_.Write(ReadFrame(range));
   if (!written) state_.busy = false;
@@ -204,12 +209,7 @@ bool HfReader::WriteBlock(const HfFamily& family, int block, const WCHAR* data) 
 void HfReader::WakeForWrite(const HfFamily& family) {
   SlotOn();
   if (StopIfBusy(family)) PostAsStatus(family, {kWriteFailed, HfStatus::kWriteFailed});
-  SlotOn();
-  Settle();
-  port_.Purge();
-  Settle();
-  Resume();
-  SlotOn();
+  Wake();
   port_.Purge();
   Settle();
 }

@@ -84,6 +84,7 @@ class HfReader {
   void RestartRf3(const HfReport& report, const Wait& wait);
   void Resume();
   void Settle();
+  void Wake();
   void ReadRf2Uid();
   void ReadRf1UhfUid();
   bool WakeAndRead(const HfFamily& family, BlockRange range);
