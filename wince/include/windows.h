@@ -2,6 +2,7 @@
 #pragma once
 
 #include <winbase.h>
+#include <winbitmap.h>
 #include <wincursor.h>
 #include <windef.h>
 #include <winerror.h>
