@@ -118,6 +118,64 @@ int OV410_ChkGunDetect(void);
 
 /* ==== Device services ======================================================================== */
 
+/* ---- OS keys ----
+ *
+ * The values of HKEY_CURRENT_USER\ControlPanel\OV410Key say which window gets which key. These
+ * calls give 0 on success, and otherwise an error number of the system. */
+
+/* Each first frees those of the keys 1 to 9 whose windows no longer exist. */
+LONG OV410_OSKey1_HWND(HWND window);
+LONG OV410_OSKey2_HWND(HWND window);
+LONG OV410_OSKey3_HWND(HWND window);
+LONG OV410_OSKey4_HWND(HWND window);
+LONG OV410_OSKey5_HWND(HWND window);
+LONG OV410_OSKey6_HWND(HWND window);
+LONG OV410_OSKey7_HWND(HWND window);
+LONG OV410_OSKey1_HWND_Close(void);
+LONG OV410_OSKey2_HWND_Close(void);
+LONG OV410_OSKey3_HWND_Close(void);
+LONG OV410_OSKey4_HWND_Close(void);
+LONG OV410_OSKey5_HWND_Close(void);
+LONG OV410_OSKey6_HWND_Close(void);
+LONG OV410_OSKey7_HWND_Close(void);
+
+/* Writes any value of that registry key. */
+LONG OV410_KeyValue_Modify(const WCHAR* name, DWORD value);
+
+/* Writes the values "PBEnable" and "PBMessageID". */
+LONG OV410_PocketBuilder(DWORD enable, DWORD message_id);
+
+/* ---- Scanner settings ----
+ *
+ * The plain names serve the 2D imager (HKEY_CURRENT_USER\ControlPanel\2DScanner), those ending in
+ * 1DT the 1D engine (...\1DTScanner). A LONG result is 0 or an error number of the system. */
+
+/* 0 if there is no such value. */
+DWORD OV410_GetDWORDRegistry(const WCHAR* name);
+DWORD OV410_GetDWORDRegistry1DT(const WCHAR* name);
+
+LONG OV410_SetDWORDRegistry(const WCHAR* name, DWORD value);
+LONG OV410_SetDWORDRegistry1DT(const WCHAR* name, DWORD value);
+
+/* `text` has room for 130 characters, and a longer value is cut. A missing value leaves the buffer
+ * as it was, and is an error only if the whole key is missing. */
+LONG OV410_GetTCHARRegistry(const WCHAR* name, WCHAR* text);
+LONG OV410_GetTCHARRegistry1DT(const WCHAR* name, WCHAR* text);
+
+/* Keeps the first 50 characters. */
+LONG OV410_SetTCHARRegistry(const WCHAR* name, const WCHAR* text);
+LONG OV410_SetTCHARRegistry1DT(const WCHAR* name, const WCHAR* text);
+
+/* ---- Sounds ---- */
+
+/* Both start the sound file and return at once; they differ only in their line of debug output. */
+void OV410_PlaySuccessSound(const WCHAR* path);
+void OV410_PlayFailSound(const WCHAR* path);
+
+/* From 0, silent, to 6; a level beyond either end counts as that end. Plays the default sound at
+ * the new volume, and gives 0 if it could not. */
+int OV410SetVolume(int level);
+
 /* ==== Barcode engines ======================================================================== */
 
 /* ==== 13.56 MHz readers and the printer ====================================================== */
