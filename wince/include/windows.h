@@ -2,9 +2,12 @@
 #pragma once
 
 #include <winbase.h>
+#include <winclipboard.h>
 #include <wincursor.h>
 #include <windef.h>
 #include <winerror.h>
+#include <winfont.h>
+#include <winkeys.h>
 #include <winnls.h>
 #include <winreg.h>
 #include <winserial.h>
