@@ -46,14 +46,14 @@ typedef struct CREATESTRUCTW {
 #define WS_VISIBLE 0x10000000u
 #define WS_CAPTION 0x00C00000u
 
-#define WS_EX_TOPMOST 0x8u
-
 #define GWLP_WNDPROC (-4)
 #define GWLP_USERDATA (-21)
 
 /* The class "static" is always there. */
 ATOM RegisterClassW(const WNDCLASSW* window_class);
 BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE);
+
+#define WS_EX_TOPMOST 0x8u
 
 /* A window belongs to the thread that created it. Only that thread runs its procedure and can
  * destroy it, and the window goes when the thread ends. */

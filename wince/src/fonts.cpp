@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "wince/src/handles.h"
+#include "wince/src/gdi_object.h"
 
 namespace wince {
 namespace {
 
 // With nothing to draw, a font is only a handle that has to be given back.
-struct Font final : Object {};
+struct Font final : GdiObject {};
 
 }  // namespace
 }  // namespace wince
@@ -20,4 +20,4 @@ HFONT CreateFontIndirectW(const LOGFONTW* description) {
   return static_cast<HFONT>(OpenHandle(std::make_shared<Font>()));
 }
 
-BOOL DeleteObject(HGDIOBJ object) { return Find<Font>(object) && CloseHandle(object); }
+BOOL DeleteObject(HGDIOBJ object) { return Find<GdiObject>(object) && CloseHandle(object); }
