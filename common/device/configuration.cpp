@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "common/device/settings.h"
 #include "common/registry_key.h"
 #include "common/text.h"
 
 namespace ov410 {
 
-DWORD ModuleValue(const WCHAR* name) {
-  return name ? RegistryKey::Open(HKEY_CURRENT_USER, kConfigKey).GetDword(name) : 0;
-}
+DWORD ModuleValue(const WCHAR* name) { return ReadDwordSetting(kConfigKey, name); }
 
 std::u16string ReadBoardVersion() {
   constexpr std::size_t kMaxBytes = 260;

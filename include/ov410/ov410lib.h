@@ -118,7 +118,250 @@ int OV410_ChkGunDetect(void);
 
 /* ==== Device services ======================================================================== */
 
+/* ---- OS keys ----
+ *
+ * The values of HKEY_CURRENT_USER\ControlPanel\OV410Key say which window gets which key. These
+ * calls give 0 on success, and otherwise an error number of the system. */
+
+/* Each first frees those of the keys 1 to 9 whose windows no longer exist. */
+LONG OV410_OSKey1_HWND(HWND window);
+LONG OV410_OSKey2_HWND(HWND window);
+LONG OV410_OSKey3_HWND(HWND window);
+LONG OV410_OSKey4_HWND(HWND window);
+LONG OV410_OSKey5_HWND(HWND window);
+LONG OV410_OSKey6_HWND(HWND window);
+LONG OV410_OSKey7_HWND(HWND window);
+LONG OV410_OSKey1_HWND_Close(void);
+LONG OV410_OSKey2_HWND_Close(void);
+LONG OV410_OSKey3_HWND_Close(void);
+LONG OV410_OSKey4_HWND_Close(void);
+LONG OV410_OSKey5_HWND_Close(void);
+LONG OV410_OSKey6_HWND_Close(void);
+LONG OV410_OSKey7_HWND_Close(void);
+
+/* Writes any value of that registry key. */
+LONG OV410_KeyValue_Modify(const WCHAR* name, DWORD value);
+
+/* Writes the values "PBEnable" and "PBMessageID". */
+LONG OV410_PocketBuilder(DWORD enable, DWORD message_id);
+
+/* ---- Scanner settings ----
+ *
+ * The plain names serve the 2D imager (HKEY_CURRENT_USER\ControlPanel\2DScanner), those ending in
+ * 1DT the 1D engine (...\1DTScanner). A LONG result is 0 or an error number of the system. */
+
+/* 0 if there is no such value. */
+DWORD OV410_GetDWORDRegistry(const WCHAR* name);
+DWORD OV410_GetDWORDRegistry1DT(const WCHAR* name);
+
+LONG OV410_SetDWORDRegistry(const WCHAR* name, DWORD value);
+LONG OV410_SetDWORDRegistry1DT(const WCHAR* name, DWORD value);
+
+/* `text` has room for 130 characters, and a longer value is cut. A missing value leaves the buffer
+ * as it was, and is an error only if the whole key is missing. */
+LONG OV410_GetTCHARRegistry(const WCHAR* name, WCHAR* text);
+LONG OV410_GetTCHARRegistry1DT(const WCHAR* name, WCHAR* text);
+
+/* Keeps the first 50 characters. */
+LONG OV410_SetTCHARRegistry(const WCHAR* name, const WCHAR* text);
+LONG OV410_SetTCHARRegistry1DT(const WCHAR* name, const WCHAR* text);
+
+/* ---- Sounds ---- */
+
+/* Both start the sound file and return at once; they differ only in their line of debug output. */
+void OV410_PlaySuccessSound(const WCHAR* path);
+void OV410_PlayFailSound(const WCHAR* path);
+
+/* From 0, silent, to 6; a level beyond either end counts as that end. Plays the default sound at
+ * the new volume, and gives 0 if it could not. */
+int OV410SetVolume(int level);
+
 /* ==== Barcode engines ======================================================================== */
+
+/* The 1D engine and the framed engine use COM1, so only one of them can be open; opening either of
+ * them while it is open fails and changes nothing. A result function that is given a null buffer
+ * gives 0 and does nothing. */
+
+/* ---- The engines' lines ----
+ *
+ * Other names for OV410_FFGP2_Ctl, OV410_FFGP12_Ctl, OV410_FFGP8_Ctl and OV410_FFGP11_Ctl. */
+
+int OV410_FFVcc(int sub_code); /* 2 on, 3 off, 4 read. */
+int OV410_2DVcc(int sub_code);
+int OV410_FFTrigger(int sub_code); /* 8 pulls the trigger and 7 releases it. */
+int OV410_2DTrigger(int sub_code);
+int OV410_FFPowerDown(int sub_code); /* 14 reads other than 0 while the engine sleeps. */
+int OV410_2DPowerDown(int sub_code);
+int OV410_FFWakeUp(int sub_code); /* 18 and then 17 wake it. */
+int OV410_2DWakeUp(int sub_code);
+
+/* ---- Key emulation ----
+ *
+ * The barcode of a scan that was started with ..._EmlStart goes to the window with the focus, and
+ * no message is posted. These scanner settings of the engine say how:
+ *
+ *     "ResultType"  1: typed, without the characters that an American keyboard lacks.
+ *                   2: pasted through the clipboard, or typed if the clipboard cannot be had.
+ *                   Otherwise nothing is sent.
+ *     "Terminator"  The key that follows. 1 to 3: Enter; 4: Space; 5: Tab; otherwise none.
+ *     "PlaySound", "Vibrator"  Other than 0: a sound, and 300 ms of vibration. */
+
+/* Posted to the task bar before each typed character. */
+#define MSG_TASKBAR_KEY_NOTE 1525
+
+/* Gives one of the OS keys 1 to 9 to a window; key 1 starts a scan. The result is 0 or an error
+ * number of the system: ERROR_INVALID_PARAMETER for a number of more than five characters. */
+LONG OV410_SetEmulKey(HWND window, int os_key);
+
+/* ---- The 1D engine: trigger and collect ----
+ *
+ * With module value "1" = 3 the engine speaks SSI; otherwise it is the plain serial kind. */
+
+/* A barcode can be fetched. lParam is 1. wParam is 0 from an SSI engine; from a serial one it
+ * points to the library's copy of the text, which is empty once it has been fetched. */
+#define MSG_SCAN1D_RESULT 5922
+
+#define OV410_1D_TEXT_SIZE 512
+#define OV410_1D_NAME_SIZE 20 /* 12 will do only where there is no SSI engine. */
+#define OV410_1D_LETTER_SIZE 2
+
+/* Names the window for the message. An SSI engine forgets it when it is closed, and needs one even
+ * for key emulation. */
+void OV410_1D_TC_HWND(HWND window);
+
+/* Gives 1 or 0, within a second, or 6.5 s if an SSI engine does not answer, which counts as open.
+ * One that refuses its settings is opened as a serial engine. */
+int OV410_1D_TC_Open(void);
+
+/* Pulls the trigger and gives 1, or gives 0 if it is already pulled. A barcode releases it. */
+int OV410_1D_TC_ScanStart(void);
+
+/* The same for key emulation. Gives 12, or 1 if an SSI engine's trigger is already pulled. */
+int OV410_1D_TC_EmlStart(void);
+
+void OV410_1D_TC_ScanStop(void);
+
+/* Takes a barcode, with the name of its symbology and its code-ID letter, and gives 1.
+ *
+ * A serial engine keeps only its latest barcode, and has names and letters only if it is configured
+ * to send them. Without a barcode the result is 0, and `text` and `name` are emptied.
+ *
+ * An SSI engine queues the last 4096. The result is 1 even without one: the text is then empty and
+ * the name is "Not Applicable". */
+int OV410_1D_TC_Result(WCHAR* text, WCHAR* name, WCHAR* letter);
+
+/* Switches a serial engine off and frees OS key 1. An SSI engine is only sent to sleep. */
+void OV410_1D_TC_Close(void);
+
+/* ---- The 1D engine: scan and wait ----
+ *
+ * These always take the engine for the plain serial kind. */
+
+/* Gives 1 or 0. Afterwards the time-out reads 2000, though the port has the one set before. */
+int OV410_1D_Scan_Open(void);
+
+/* The longest wait for a barcode and for each of its characters; at least 500. It is stored even
+ * while the port is closed, when the result is 0. */
+int OV410_1D_Scan_SetTimeout(DWORD milliseconds);
+DWORD OV410_1D_Scan_GetTimeout(void);
+
+/* Pulls the trigger and waits. Gives 1 with the buffers filled as by OV410_1D_TC_Result, or 0 with
+ * them untouched. */
+int OV410_1D_Scan_Result(WCHAR* text, WCHAR* name, WCHAR* letter);
+
+/* Switches the engine and the vibrator off, and gives the board's result. */
+int OV410_1D_Scan_Close(void);
+
+void OV410_1D_Scan_LedDisplay(void); /* Does nothing. */
+
+/* ---- The 2D imager ----
+ *
+ * Where the result is the SDK's, 0 is success. A scan first wakes or powers the imager if need be,
+ * which shows a notice and takes from 200 ms; it fails if the imager still sleeps after 3 s. */
+
+/* A scan has ended. wParam points to a constant text: "Scan Success" with lParam 1 if there is a
+ * barcode to fetch, "Scan Stop" with lParam 0 if not. */
+#define MSG_SCAN2D_RESULT 5921
+
+#define OV410_2D_TEXT_SIZE 4097
+#define OV410_2D_NAME_SIZE 44
+#define OV410_2D_IDENTIFIER_SIZE 2
+
+/* Powers the imager and connects to it, trying for about 10 s. Both give 1 or 0. The first also
+ * frees the OS keys whose windows no longer exist. */
+int OV410_2D_Open(void);
+int OV410_2D_Scan_Open(void);
+
+/* Disconnects, switches the imager and the vibrator off, and gives the board's result. The first
+ * also frees OS key 1. */
+int OV410_2D_Close(void);
+int OV410_2D_Scan_Close(void);
+
+void OV410_2D_HWND(HWND window);
+
+/* Starts a scan and gives 1; gives 0 if one is running or none could be started. */
+int OV410_2D_ScanStart(void);
+
+/* Starts a scan for key emulation. Gives the SDK's result, or -1 if the imager did not wake. */
+int OV410_2D_EmlStart(void);
+
+/* Gives the SDK's result. */
+int OV410_2D_ScanStop(void);
+
+/* Takes the latest barcode, with the name and the identifier of its symbology, and gives 1. Without
+ * one it gives 0, and empties `text` and `name`. */
+int OV410_2D_Result(WCHAR* text, WCHAR* name, WCHAR* identifier);
+
+/* Scans and waits. Gives 1 with the buffers filled likewise, or 0 with them untouched. */
+int OV410_2D_Scan_Result(WCHAR* text, WCHAR* name, WCHAR* identifier);
+
+/* How long that waits; 2000 at first. */
+void OV410_2D_Scan_SetTimeout(DWORD milliseconds);
+DWORD OV410_2D_Scan_GetTimeout(void);
+
+void OV410_2D_Scan_LedDisplay(void); /* Does nothing. */
+
+/* Copies the name of a symbology. An unknown identifier leaves the buffer as it was. */
+void OV410_2DGetSymbology(WCHAR identifier, WCHAR* name);
+
+/* Resets the imager's configuration, and gives the SDK's result. */
+int OV410_2D_Default(void);
+
+/* Sets the imager to save power. Gives 1 or 0. */
+int OV410_2D_PowerSaveMode(void);
+
+/* The steps of opening, one by one. The first powers and wakes the imager and the second only wakes
+ * it; they give 0, or -1 if power or waking takes more than 3 s. */
+int OV410_2D_Init(void);
+int OV410_2D_StatusCheck(void);
+int OV410_2D_WakeUpCTL(void); /* One short wake-up pulse. Gives 1. */
+void OV410_2D_Delay(void);    /* Waits 900 ms. */
+int hhp_open(void);           /* One attempt to connect. Gives 1 or 0. */
+int hhp_close(void);          /* Gives the SDK's result. */
+
+/* ---- The framed scan engine ---- */
+
+/* wParam points to a data frame, unescaped, from STX to ETX, and lParam is its length in bytes.
+ * The frame is the library's and is overwritten 64 frames later: copy it while handling the
+ * message. Both are 0 when the engine has no data. */
+#define MSG_NEWSCAN_FRAME 1345
+
+#define OV410_NEWSCAN_FRAME_SIZE 512 /* Longer frames are dropped. */
+
+/* Powers the engine and opens its port, with `window` to get the messages. Gives 1 or 0. */
+int Scanner_PortOpen_NewScan(HWND window);
+
+/* Switches the engine off. Gives 12. */
+int Scanner_PortClose_NewScan(void);
+
+/* Sends the command that the low byte names, from 0 to 30; 26, 27 and any other have no payload. */
+void Scanner_TX_NewScan(int command);
+
+/* Send the protocol's control frames, and give 1 if the frame was written. The library itself
+ * answers the engine's frames. */
+int Scanner_ACK_NewScan(void);
+int Scanner_ABORT_NewScan(void);
+void Scanner_AutoSync_NewScan(void);
 
 /* ==== 13.56 MHz readers and the printer ====================================================== */
 

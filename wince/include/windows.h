@@ -3,9 +3,12 @@
 
 #include <winbase.h>
 #include <winbitmap.h>
+#include <winclipboard.h>
 #include <wincursor.h>
 #include <windef.h>
 #include <winerror.h>
+#include <winfont.h>
+#include <winkeys.h>
 #include <winnls.h>
 #include <winreg.h>
 #include <winserial.h>

@@ -56,5 +56,3 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID description) {
                                         .bmBits = picture.rows.data()};
   return sizeof(BITMAP);
 }
-
-BOOL DeleteObject(HGDIOBJ object) { return Find<GdiObject>(object) && CloseHandle(object); }
