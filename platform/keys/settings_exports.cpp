@@ -109,9 +109,7 @@ LONG OV410_SetTCHARRegistry1DT(const WCHAR* name, const WCHAR* text) {
   return SetText(kScanner1DKey, name, text);
 }
 
-void OV410_PlaySuccessSound(const WCHAR* path) {
-  PlayAndTrace(u"dovautil_PlaySuccessSound", path);
-}
+void OV410_PlaySuccessSound(const WCHAR* path) { PlayAndTrace(u"dovautil_PlaySuccessSound", path); }
 void OV410_PlayFailSound(const WCHAR* path) { PlayAndTrace(u"dovautil_PlayFailSound", path); }
 
 int OV410SetVolume(int level) {

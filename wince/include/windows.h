@@ -5,6 +5,7 @@
 #include <wincursor.h>
 #include <windef.h>
 #include <winerror.h>
+#include <winlayout.h>
 #include <winnls.h>
 #include <winreg.h>
 #include <winserial.h>
