@@ -25,4 +25,10 @@ bool BoardIsOneOf(std::initializer_list<std::u16string_view> prefixes) {
 
 bool IsRedirectedBoard() { return BoardIsOneOf({u"OG", u"OH", u"OI", u"OJ", u"OK"}); }
 
+bool HasExtendedRules() { return ModuleValue(module_value::kExtendedRules) == 1; }
+
+bool UsesPowerCode() { return ModuleValue(module_value::kUsesPowerCode) != 0; }
+
+bool StaysOnStgp1(const WCHAR* module) { return HasExtendedRules() && ModuleValue(module) == 1; }
+
 }  // namespace ov410

@@ -176,6 +176,105 @@ void OV410_PlayFailSound(const WCHAR* path);
  * the new volume, and gives 0 if it could not. */
 int OV410SetVolume(int level);
 
+/* ---- Bluetooth and WLAN ----
+ *
+ * Switching a radio also saves its state in "\Flash Disk\OV410Setup.txt". The result is 0 if that
+ * file could not be opened. */
+
+/* 0 on the boards that have the Bluetooth driver, whose system version begins with OA or OE, and 1
+ * on the others. */
+int OV410_Bluetooth_Open_Check(void);
+
+/* Switches the radio on and starts the driver. Gives 1: a failure, or a board without the driver,
+ * is shown in a message box. */
+int OV410_Bluetooth_Initialization(void);
+
+/* Only 1 switches on, through OV410_Bluetooth_Initialization where there is a driver. Any value but
+ * 0 is saved as "on". */
+int OV410_Bluetooth_OnOff(int on);
+
+/* Only 1 switches on. */
+int OV410_WLAN_OnOff(int on);
+
+/* Queries of the board: 0 is off. On the redirected boards WLAN always reads 0. */
+int OV410_Bluetooth_Level(void);
+int OV410_WLAN_Level(void);
+
+/* ---- The CDMA modem ----
+ *
+ * The phone application is "running" when there is a window titled "Phone UI" and the system
+ * version does not begin with OB, OG, OH or OK. It "owns the modem" when, besides, the module
+ * values "0" and "32" are both 1. */
+
+/* Posted to that window. lParam is the request, and wParam repeats it or points to a text:
+ *
+ *     1 the modem is on    2 switch it on    3 switch it off
+ *     10 store the subscriber number (the caller's buffer)    11 dial (the library's buffer) */
+#define MSG_PHONE_UI_COMMAND 1103
+
+/* Switches only the supply; 1 is on. Gives the board's result. */
+int OV_CDMAGSM_OnOff(int on);
+
+/* Gives COM8 to the modem and switches it on, with 1, or off. Switching on takes 200 ms; if the
+ * phone application owns the modem it is asked instead, after 4000 ms if the modem was off. While
+ * that application is running without owning the modem, 0 leaves the modem as it is. */
+void OV410_CDMA_OnOff(int on);
+
+/* OV410_CDMA_OnOff with 1 and with 0, before and after a data connection. The first waits a further
+ * 3500 ms if the phone application owns the modem. Both give 1. */
+int OV410_CDMA_RasReady(void);
+int OV410_CDMA_RasClose(void);
+
+/* The modem's state: 0 is off. A phone application that owns the modem is told when it is on. */
+int OV410_CDMA_Level(void);
+
+/* Saves the number as the last one called and has a running phone application dial its first 129
+ * characters. Gives the modem's state. */
+int OV_CDMA_Call(const WCHAR* number);
+
+/* Puts the subscriber number into a buffer of 50 characters, or fewer than two characters if it
+ * cannot be found out. A running phone application is given 70 ms to store it, if the modem is on.
+ * Otherwise, unless a number is stored, the modem is switched on, stays on, and is asked for up to
+ * five seconds. A failure of COM8 is shown in a message box. */
+void OV410_CDMA_PhoneNo(WCHAR* number);
+
+/* ---- Identity and the saved registry ---- */
+
+/* Each fills a buffer of 60 characters and gives 1, or gives 0 with the text "No Device ID". The
+ * device ID is "0000" and the serial number. */
+int OV410_SerialNo_Read(WCHAR* serial_number);
+int OV410_DeviceID_Read(WCHAR* device_id);
+
+/* Erases the board's identity record, and gives 1 on success. An identity that has once been read
+ * stays in the registry, as "unique" in HKEY_CURRENT_USER\ControlPanel\Config, and is still given.
+ */
+int OV410_DeviceID_Earse(void);
+
+/* The first starts the registry backup tool without waiting for it; the second deletes the saved
+ * registry from the flash disk. Both give 1. */
+int OV410_Registry_Save(void);
+int OV410_Registry_Delete(void);
+
+/* ---- Resuming from suspend, and the RF key ---- */
+
+/* Posted after each resume. wParam points to the library's text "Power On", and lParam is 3. */
+#define MSG_POWER_RESUMED 6007
+
+/* Starts watching for resumes, unless that has been done. Gives the handle of the watching thread,
+ * which the caller must not close, or null on failure. */
+HANDLE OV410_PowerNotifyEvent(void);
+
+/* Names the window for the message, before or after the start. */
+void OV410_PowerNotifyHWND(HWND window);
+
+/* Stops watching and forgets the window. */
+void OV410_PowerNotifyClose(void);
+
+/* Creates the event "RFKeyEvent" and, until the library is unloaded, shows a message box each time
+ * it is set. Gives 0, or an error number of the system. If the event was there before, a message
+ * box says so and the result is IDOK. */
+DWORD OV410_RFKeyEvent(void);
+
 /* ==== Barcode engines ======================================================================== */
 
 /* The 1D engine and the framed engine use COM1, so only one of them can be open; opening either of

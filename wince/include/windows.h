@@ -9,6 +9,7 @@
 #include <winerror.h>
 #include <winfont.h>
 #include <winkeys.h>
+#include <winlayout.h>
 #include <winnls.h>
 #include <winreg.h>
 #include <winserial.h>
