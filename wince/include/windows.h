@@ -13,4 +13,5 @@
 #include <winnls.h>
 #include <winreg.h>
 #include <winserial.h>
+#include <wintime.h>
 #include <winuser.h>
