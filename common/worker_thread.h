@@ -11,6 +11,9 @@
 
 namespace ov410 {
 
+// How long a thread pauses, in milliseconds, before it tries again what has just failed.
+inline constexpr DWORD kPauseAfterFailure = 100;
+
 // Tells the body of a worker thread when to return.
 class StopSignal {
  public:

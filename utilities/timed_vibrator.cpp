@@ -9,7 +9,6 @@ namespace ov410::utilities {
 namespace {
 
 constexpr DWORD kLongestVibration = 5000;
-constexpr DWORD kPauseAfterFailure = 100;
 
 }  // namespace
 
@@ -39,8 +38,8 @@ void TimedVibrator::VibratorThread(const StopSignal& stop) {
   while (!stop.Requested()) {
     const DWORD time_left = SwitchOffIfDue();
     // Should waiting fail, polling still stops the motor.
-    if (stop.WaitFor(time_changed_.handle(), time_left) == WAIT_FAILED && !stop.Requested()) {
-      Sleep(std::min(time_left, kPauseAfterFailure));
+    if (stop.WaitFor(time_changed_.handle(), time_left) == WAIT_FAILED) {
+      stop.Sleep(std::min(time_left, kPauseAfterFailure));
     }
   }
 }

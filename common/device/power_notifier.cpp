@@ -13,8 +13,6 @@ namespace {
 constexpr WCHAR kPowerOnText[] = u"Power On";
 constexpr LPARAM kPowerOnCode = 3;
 
-constexpr DWORD kPauseAfterFailure = 100;
-
 constexpr MSGQUEUEOPTIONS kQueueOptions = {.dwSize = sizeof(MSGQUEUEOPTIONS),
                                            .dwFlags = MSGQUEUE_NOPRECOMMIT,
                                            .dwMaxMessages = 0,
@@ -73,8 +71,7 @@ void PowerNotifier::PowerNotifyThread(const Subscription& resumes, const StopSig
     const auto broadcast = resumes.Await(stop);
     const HWND window = window_;
     if (!broadcast) {
-      // Not the signal's own sleep, which returns at once when it is waiting that fails.
-      if (!stop.Requested()) Sleep(kPauseAfterFailure);
+      stop.Sleep(kPauseAfterFailure);
     } else if (window && (broadcast->Message & PBT_RESUME)) {
       PostMessageW(window, message_, reinterpret_cast<WPARAM>(kPowerOnText), kPowerOnCode);
     }

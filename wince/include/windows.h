@@ -2,12 +2,11 @@
 #pragma once
 
 #include <winbase.h>
-#include <winbitmap.h>
 #include <winclipboard.h>
 #include <wincursor.h>
 #include <windef.h>
 #include <winerror.h>
-#include <winfont.h>
+#include <wingdi.h>
 #include <winkeys.h>
 #include <winlayout.h>
 #include <winnls.h>

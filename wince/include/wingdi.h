@@ -1,4 +1,4 @@
-/* Fonts, and the static window that shows a text in one. Nothing is drawn. */
+/* Fonts and bitmaps. A bitmap's pixels can be read; nothing is drawn. */
 #pragma once
 
 #include <windef.h>
@@ -7,8 +7,33 @@
 extern "C" {
 #endif
 
-DECLARE_HANDLE(HFONT);
 typedef void* HGDIOBJ;
+
+BOOL DeleteObject(HGDIOBJ object);
+
+/* ---- Bitmaps ---- */
+
+DECLARE_HANDLE(HBITMAP);
+
+typedef struct BITMAP {
+  LONG bmType;
+  LONG bmWidth;
+  LONG bmHeight;
+  LONG bmWidthBytes; /* Of one row, with its padding to a multiple of 4. */
+  WORD bmPlanes;
+  WORD bmBitsPixel;
+  LPVOID bmBits; /* The rows in the order of the file, until the bitmap is deleted. */
+} BITMAP;
+
+/* Loads an uncompressed BMP file of up to 16 MiB. Gives null if it is missing or damaged. */
+HBITMAP SHLoadDIBitmap(LPCWSTR path);
+
+/* Fills the BITMAP at `description` and gives its size, or 0 on failure. */
+int GetObjectW(HGDIOBJ object, int size, LPVOID description);
+
+/* ---- Fonts, and the static window that shows a text in one ---- */
+
+DECLARE_HANDLE(HFONT);
 
 #define FW_BOLD 700
 #define DEFAULT_CHARSET 1
@@ -32,7 +57,6 @@ typedef struct LOGFONTW {
 } LOGFONTW;
 
 HFONT CreateFontIndirectW(const LOGFONTW* description);
-BOOL DeleteObject(HGDIOBJ object);
 
 /* wParam is the font, which stays the sender's; lParam says whether to redraw. */
 #define WM_SETFONT 0x0030u
