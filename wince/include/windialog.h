@@ -32,8 +32,9 @@ int GetWindowTextLengthW(HWND window);
 #define DS_SETFONT 0x40u
 
 #define WM_INITDIALOG 0x0110u
-#define WM_COMMAND 0x0111u /* The low word of wParam is the control, the high word what happened. \
-                            */
+#define WM_COMMAND                                                               \
+  0x0111u /* The low word of wParam is the control, the high word what happened. \
+           */
 
 #define IDCANCEL 2 /* The command that WM_CLOSE becomes. */
 
