@@ -5,6 +5,7 @@
 #include <winclipboard.h>
 #include <wincursor.h>
 #include <windef.h>
+#include <windialog.h>
 #include <winerror.h>
 #include <wingdi.h>
 #include <winkeys.h>

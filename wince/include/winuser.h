@@ -49,7 +49,7 @@ typedef struct CREATESTRUCTW {
 #define GWLP_WNDPROC (-4)
 #define GWLP_USERDATA (-21)
 
-/* The class "static" is always there. */
+/* The classes "static", "button", "edit" and "Dialog" are always there. */
 ATOM RegisterClassW(const WNDCLASSW* window_class);
 BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE);
 
