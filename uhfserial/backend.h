@@ -1,8 +1,11 @@
 // Forwarding to a library that serves the common UHF operations.
 #pragma once
 
+#include <ov410/ov410uhf.h>
+#include <ov410/ovksuhf.h>
 #include <windows.h>
 
+#include <concepts>
 #include <memory>
 #include <string_view>
 
@@ -58,8 +61,12 @@ class UhfBackend {
   std::shared_ptr<const Library> library_;
 };
 
+template <typename Function, std::same_as<Function>>
+using CommonType = Function;
+
 }  // namespace ov410::uhfserial
 
-// Calls an operation, named without prefix, with the type that <ov410/ov410uhf.h> gives it.
-#define OV410_CALL_BACKEND(backend, operation, ...) \
-  (backend).Call<decltype(OV410UHF_##operation)>(u"" #operation __VA_OPT__(, ) __VA_ARGS__)
+// Calls an operation, named without prefix. It compiles only if both libraries declare it alike.
+#define OV410_CALL_BACKEND(backend, operation, ...)                                          \
+  (backend).Call<CommonType<decltype(OV410UHF_##operation), decltype(OVKSUHF_##operation)>>( \
+      u"" #operation __VA_OPT__(, ) __VA_ARGS__)

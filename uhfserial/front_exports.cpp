@@ -14,6 +14,8 @@ using namespace ov410;
 using namespace ov410::uhfserial;
 
 #define FORWARD(...) OV410_CALL_BACKEND(backend, __VA_ARGS__)
+#define FORWARD_TO_SERIAL(operation, ...) \
+  (OnSerialModule() ? backend.Call<decltype(OV410UHF_##operation)>(u"" #operation, __VA_ARGS__) : 0)
 
 namespace {
 
@@ -83,13 +85,13 @@ int OV_UHF_BankSelectWrite_TagSelect(int bank, int pointer, const WCHAR* data, c
 }
 
 int OV_UHF_READ_USER_MEMORY(int address, int count) {
-  return OnSerialModule() ? FORWARD(READ_USER_MEMORY, address, count) : 0;
+  return FORWARD_TO_SERIAL(READ_USER_MEMORY, address, count);
 }
 int OV_UHF_WRITE_USER_MEMORY(int address, const WCHAR* data) {
-  return OnSerialModule() ? FORWARD(WRITE_USER_MEMORY, address, data) : 0;
+  return FORWARD_TO_SERIAL(WRITE_USER_MEMORY, address, data);
 }
 int OV_UHF_LOCK_USER_MEMORY(int address, int count) {
-  return OnSerialModule() ? FORWARD(LOCK_USER_MEMORY, address, count) : 0;
+  return FORWARD_TO_SERIAL(LOCK_USER_MEMORY, address, count);
 }
 
 int OV_UHF_Lock(int kill, int access, int epc, int tid, int user, const WCHAR* password) {

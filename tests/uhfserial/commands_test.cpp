@@ -17,9 +17,9 @@ struct Call {
   int (*run)();
 };
 
-#define CALL(call)                        \
-  Call {                                  \
-#call, [] { return OV410UHF_##call; } \
+#define CALL(call)                                 \
+  Call {                                           \
+#call, []() -> int { return OV410UHF_##call; } \
   }
 
 class CommandsTest : public SerialModuleTest {
