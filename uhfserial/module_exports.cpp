@@ -4,6 +4,7 @@
 #include <ov410/ov410lib.h>
 #include <ov410/ov410uhf.h>
 
+#include "common/battery.h"
 #include "common/guarded.h"
 #include "common/text.h"
 #include "uhfserial/backend.h"

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/battery.h"
 #include "uhfserial/frame.h"
 
 namespace ov410::uhfserial {
@@ -98,12 +99,6 @@ void SerialModule::FollowUp(Command::Sequel sequel) {
 
 void SerialModule::ReplaceBatteryTimer(UINT_PTR timer) {
   if (const UINT_PTR old = battery_timer_.exchange(timer)) KillTimer(nullptr, old);
-}
-
-int BatteryPercent() {
-  constexpr int kUnknown = 255;
-  SYSTEM_POWER_STATUS_EX status{};
-  return GetSystemPowerStatusEx(&status, TRUE) ? status.BatteryLifePercent : kUnknown;
 }
 
 }  // namespace ov410::uhfserial

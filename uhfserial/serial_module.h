@@ -50,7 +50,4 @@ class SerialModule {
   ModuleLink link_;
 };
 
-// 255 if the system cannot tell.
-int BatteryPercent();
-
 }  // namespace ov410::uhfserial
