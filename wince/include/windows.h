@@ -4,6 +4,7 @@
 #include <winbase.h>
 #include <wincursor.h>
 #include <windef.h>
+#include <windialog.h>
 #include <winerror.h>
 #include <winnls.h>
 #include <winreg.h>

@@ -42,11 +42,14 @@ typedef struct CREATESTRUCTW {
 } CREATESTRUCTW;
 
 #define WS_CHILD 0x40000000u
+#define WS_POPUP 0x80000000u
+#define WS_VISIBLE 0x10000000u
+#define WS_CAPTION 0x00C00000u
 
 #define GWLP_WNDPROC (-4)
 #define GWLP_USERDATA (-21)
 
-/* The class "static" is always there. */
+/* The classes "static", "button", "edit" and "Dialog" are always there. */
 ATOM RegisterClassW(const WNDCLASSW* window_class);
 BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE);
 
