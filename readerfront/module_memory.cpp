@@ -71,7 +71,8 @@ void WriteCommCfg(std::u16string_view port_name) {
 
   // The file lies on flash memory, and seldom changes.
   const std::u16string path = InApplicationDirectory(u"RFIDcomm.cfg");
-  if (AsText(File(path.c_str(), GENERIC_READ, OPEN_EXISTING).Read(kComparedSize)) == content) return;
+  if (AsText(File(path.c_str(), GENERIC_READ, OPEN_EXISTING).Read(kComparedSize)) == content)
+    return;
   DeleteFileW(path.c_str());
   File(path.c_str(), GENERIC_WRITE, CREATE_ALWAYS).Write(AsBytes(content));
 }

@@ -104,7 +104,8 @@ int rfReadUserData(BYTE* record, int length) {
 
 int rfWriteTagMemory(int bank, int word_address, int length, const BYTE* data) {
   return data && IsTagAddress(bank, word_address) &&
-         Serve(&ReaderModule::WriteTagMemory, TagAddress{bank, word_address}, BytesAt(data, length));
+         Serve(&ReaderModule::WriteTagMemory, TagAddress{bank, word_address},
+               BytesAt(data, length));
 }
 
 int rfReadTagMemory(int bank, int word_address, int length, BYTE* buffer) {
@@ -132,7 +133,9 @@ int rfWriteAccessCode(const TagAccessRecord* record) {
   return WriteCode(kAccessPasswordAddress, record);
 }
 
-int rfWriteKillCode(const TagAccessRecord* record) { return WriteCode(kKillPasswordAddress, record); }
+int rfWriteKillCode(const TagAccessRecord* record) {
+  return WriteCode(kKillPasswordAddress, record);
+}
 
 int rfLockID(const TagAccessRecord* record) { return ChangeLock(kEpcArea, kLock, record); }
 
@@ -193,7 +196,8 @@ int rfLockMemoryBank(int bank, const BYTE* access_password) {
 int rfUnLockMemoryBank(int /*bank*/, int /*value*/) { return 0; }
 
 int rfAppToReader(BYTE* bytes, int length, TagCallback callback) {
-  return bytes && length >= 0 && Serve(&ReaderModule::AppToReader, BytesAt(bytes, length), callback);
+  return bytes && length >= 0 &&
+         Serve(&ReaderModule::AppToReader, BytesAt(bytes, length), callback);
 }
 
 int rfReaderToApp(BYTE* buffer, int* length) {

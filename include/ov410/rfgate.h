@@ -86,13 +86,13 @@ int rfGetTemperature(void);
  * that reply goes. "M" fills `region`, `version` and `registers`. The others fill `power_level` and
  * `version`, and "N" clears the rest. Any field that is not filled keeps what it held. */
 typedef struct ReaderStatusRecord {
-  int state;              /* Byte 0, if that is 0 or 1. */
-  const char* region;     /* Such as "910~914 Korea". For "M", the band and how it is used. */
-  int state_flags[3];     /* Bits 6, 5 and 4 of byte 1. */
-  BYTE status_byte_3;     /* The reader's own values are passed on as they come. */
+  int state;          /* Byte 0, if that is 0 or 1. */
+  const char* region; /* Such as "910~914 Korea". For "M", the band and how it is used. */
+  int state_flags[3]; /* Bits 6, 5 and 4 of byte 1. */
+  BYTE status_byte_3; /* The reader's own values are passed on as they come. */
   int status_byte_4;
-  BYTE settings[10];      /* Bytes 5, 6, 9 to 14, 17 and 18. */
-  BYTE power_level;       /* PZDRFID: the low byte of the antenna power, in tenths of a dBm. */
+  BYTE settings[10]; /* Bytes 5, 6, 9 to 14, 17 and 18. */
+  BYTE power_level;  /* PZDRFID: the low byte of the antenna power, in tenths of a dBm. */
   BYTE write_power_level;
   int option_flags[4];    /* Bits 7, 5, 4 and 0 of byte 19. */
   char version[50];       /* The firmware version, cut to fit. */
@@ -149,8 +149,8 @@ int rfEnablePulseShapingControl(int value);
 /* In MHz. Mode 0 stays on `start`; any other hops among at most 50 channels. */
 int rfCfgSetFrequency(double start, double end, double step, int mode);
 int rfCfgSetGen2QValue(int q);
-int rfCfgGetGen2QValue(void); /* -1 on failure. */
-void rfCfgModulation(int on); /* Starts or ends the module's inventory. */
+int rfCfgGetGen2QValue(void);  /* -1 on failure. */
+void rfCfgModulation(int on);  /* Starts or ends the module's inventory. */
 int rfCfgNoModulation(int on); /* Switches a plain carrier. */
 
 /* Writes `value` to the module's register 0x705, and 0 to 0x707. */
@@ -181,8 +181,8 @@ int rfCfgSetChannel(int region, int channel, int keep_channels);
  * the window. Starting while a reading runs replaces that reading. */
 
 /* `id` lasts for the call. A legacy reader's has 8 or 12 bytes, or none for a reply without an ID,
- * and the tag's protocol code follows it. A Gen2 tag's on the other kinds is its PC word and EPC, 14
- * or 18 bytes; tags with an EPC of another length are not reported. */
+ * and the tag's protocol code follows it. A Gen2 tag's on the other kinds is its PC word and EPC,
+ * 14 or 18 bytes; tags with an EPC of another length are not reported. */
 typedef void (*TagCallback)(const BYTE* id, int length);
 
 /* Sent, not posted, without parameters. Call rfTagIDMessageReturn while you handle it. */
@@ -195,15 +195,16 @@ typedef void (*TagCallback)(const BYTE* id, int length);
  * A legacy reader starts under every code but 64, yet gives 1 only under code 1. */
 int rfReadPortalID(TagCallback callback, int parameter);
 
-/* The same for a window. Not PZDRFID, and "M" only under the codes 2, 4 and 32. KWAN keeps the pause
- * and the mask of the last reading. */
+/* The same for a window. Not PZDRFID, and "M" only under the codes 2, 4 and 32. KWAN keeps the
+ * pause and the mask of the last reading. */
 int rfReadPortalIDHWND(HWND window, int parameter);
 
 /* KWAN, PZDRFID: drops IDs that do not begin with the mask, of 1 to 64 bytes. An ID that is shorter
  * than the mask passes, and so do all with a mask of another length. */
 int rfSelectReadPortalID(TagCallback callback, const BYTE* mask, int mask_length, int parameter);
 
-/* Legacy, but for code 64: reads each protocol of `protocols`, a sum of 1, 2, 4, 8 and 16, in turn. */
+/* Legacy, but for code 64: reads each protocol of `protocols`, a sum of 1, 2, 4, 8 and 16, in turn.
+ */
 int rfReadMultiPortalID(TagCallback callback, int protocols, int unused);
 int rfReadMultiPortalIDHWND(HWND window, int protocols, int unused);
 

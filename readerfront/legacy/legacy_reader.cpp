@@ -22,10 +22,10 @@ std::optional<std::string> TextIn(const std::optional<Bytes>& data, std::size_t 
 
 LegacyFrameReader::Accepts RepliesTo(ByteView inventory) {
   if (inventory[1] == kFamilyAny) return IsAcceptedFamily;
-  return [asked = std::pair(inventory[1], inventory[2])](std::uint8_t family,
-                                                         std::uint8_t operation) {
-    return asked == std::pair(family, operation);
-  };
+  return
+      [asked = std::pair(inventory[1], inventory[2])](std::uint8_t family, std::uint8_t operation) {
+        return asked == std::pair(family, operation);
+      };
 }
 
 }  // namespace

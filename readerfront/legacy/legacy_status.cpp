@@ -21,11 +21,16 @@ constexpr int kOptionBits[] = {7, 5, 4, 0};
 // Null for a code that has no name.
 const char* RegionNameByCode(std::uint8_t code) {
   constexpr const char* kNames[] = {
-      "902~928 US1",   "902~928 US2",  //
-      "922~928 Taiwan", "923~925 Singapore",
-      "910~914 Korea", "917 China (Experimental)",
-      nullptr,         nullptr,
-      "918~926 Australia", "920~925 Hong Kong",
+      "902~928 US1",
+      "902~928 US2",  //
+      "922~928 Taiwan",
+      "923~925 Singapore",
+      "910~914 Korea",
+      "917 China (Experimental)",
+      nullptr,
+      nullptr,
+      "918~926 Australia",
+      "920~925 Hong Kong",
   };
   return code < std::size(kNames) ? kNames[code] : nullptr;
 }

@@ -18,7 +18,9 @@ constexpr char kClose = '}';
 constexpr std::string_view kAcknowledged = "\x90\x90";
 constexpr std::string_view kCommandRefused = "\x91\x91";
 constexpr std::string_view kSettingRefused = "\x5B\x5B";
-constexpr std::string_view kWriteDone = "\xAE" "01";
+constexpr std::string_view kWriteDone =
+    "\xAE"
+    "01";
 constexpr char kStatusMark = 'n';
 constexpr char kDataMark = '\xA0';
 
@@ -59,7 +61,8 @@ void ParseStatusFields(std::string_view fields, TildeStatusBlock& status) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::string_view value = fields.substr(i + 1, kLongestValue);
     if (value.empty() || value[0] < '0' || value[0] > '9') continue;
-    if (fields[i] == 'p') std::from_chars(value.data(), value.data() + value.size(), status.power_level);
+    if (fields[i] == 'p')
+      std::from_chars(value.data(), value.data() + value.size(), status.power_level);
     if (fields[i] == 'v') status.version = TextAt(value.data(), value.size());
   }
 }
@@ -123,7 +126,8 @@ void ParseTildeStatus(ByteView received, TildeStatusBlock& status) {
     if (answer == kCommandRefused) return;
 
     // The last byte is a check value, even when it looks like a digit.
-    if (answer.starts_with(kStatusMark)) ParseStatusFields(answer.substr(1, answer.size() - 2), status);
+    if (answer.starts_with(kStatusMark))
+      ParseStatusFields(answer.substr(1, answer.size() - 2), status);
   }
 }
 

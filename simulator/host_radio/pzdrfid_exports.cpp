@@ -65,7 +65,8 @@ RfidStatus RFID_MacGetRegion(RfidHandle radio, uint32_t* region, void*) {
 RfidStatus RFID_RadioSetConfigurationParameter(RfidHandle radio, uint16_t parameter,
                                                uint32_t value) {
   return ThisRadio().Call(__func__, radio, {parameter, value}, [&](RadioState& s) {
-    (parameter == PZDRFID_CHANNEL_INDEX ? s.chosen_channel : ChannelParameter(s, parameter)) = value;
+    (parameter == PZDRFID_CHANNEL_INDEX ? s.chosen_channel : ChannelParameter(s, parameter)) =
+        value;
   });
 }
 
