@@ -1,9 +1,11 @@
 #include "readerfront/module_library.h"
 
-#include <cstdlib>
+#include <cxxabi.h>
 
 #include "common/guarded.h"
 #include "readerfront/reader_front.h"
+
+extern "C" void* __dso_handle;
 
 namespace ov410::readerfront {
 
@@ -19,7 +21,11 @@ ModuleLibrary::ModuleLibrary(std::u16string_view file_name)
     : library_(InApplicationDirectory(file_name).c_str()) {
   // When the process exits, that library's state is destroyed before the front. A handler that is
   // registered now runs earlier still, and ends our use of it while it is whole.
-  if (library_) std::atexit([] { Guarded([] { Front().Unload(); }); });
+  //
+  // This is what std::atexit does in a shared library: the handler also runs, and is forgotten, at
+  // unload. The thread sanitizer's own atexit would keep it beyond that.
+  const auto unload = [](void*) { Guarded([] { Front().Unload(); }); };
+  if (library_) abi::__cxa_atexit(unload, nullptr, &__dso_handle);
 }
 
 }  // namespace ov410::readerfront
