@@ -21,7 +21,8 @@ endef
 test = ctest --preset $(1) --parallel $(JOBS)
 
 .NOTPARALLEL:
-.PHONY: build demo test check check-format check-asan check-tsan check-arm check-fuzz bench format clean
+.PHONY: build demo test bench format clean \
+        check check-format check-install check-asan check-tsan check-arm check-fuzz
 
 build:
 	$(call build,default)
@@ -34,12 +35,15 @@ demo:
 test: build
 	$(call test,default)
 
-check: check-format check-asan check-tsan check-arm check-fuzz
+check: check-format check-install check-asan check-tsan check-arm check-fuzz
 
 check-format:
 	@tools/require-packages clang-format-14
 	@clang-format-14 --dry-run --Werror $(SOURCES)
 	tools/check-layers
+
+check-install: build
+	tools/check-installation build/default
 
 check-asan check-tsan: check-%:
 	$(call build,$*)

@@ -177,4 +177,10 @@ void WorkerThread::Stop() {
   Join();
 }
 
+void WorkerThread::StopWithoutFail() {
+  RequestStop();
+  const auto runs = runs_;  // As in Start.
+  runs->JoinWithoutFail();
+}
+
 }  // namespace ov410

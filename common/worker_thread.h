@@ -75,6 +75,10 @@ class WorkerThread {
 
   void Stop();  // RequestStop and Join.
 
+  // Stops the thread as the destructor does: one that waits for the window procedure that we are in
+  // gets its answer now, and is joined.
+  void StopWithoutFail();
+
  private:
   struct Run;
   struct Runs;
