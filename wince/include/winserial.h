@@ -82,7 +82,6 @@ typedef struct COMSTAT {
 
 BOOL GetCommState(HANDLE port, DCB* state);
 BOOL SetCommState(HANDLE port, const DCB* state);
-BOOL GetCommTimeouts(HANDLE port, COMMTIMEOUTS* timeouts);
 BOOL SetCommTimeouts(HANDLE port, const COMMTIMEOUTS* timeouts);
 
 /* The sizes are only advice: the receive queue always holds 1 MiB. */

@@ -51,7 +51,6 @@ typedef struct CREATESTRUCTW {
 
 /* The classes "static", "button", "edit" and "Dialog" are always there. */
 ATOM RegisterClassW(const WNDCLASSW* window_class);
-BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE);
 
 #define WS_EX_TOPMOST 0x8u
 
@@ -72,7 +71,6 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 /* ---- Messages ---- */
 
-#define WM_NULL 0x0000u
 #define WM_CREATE 0x0001u
 #define WM_DESTROY 0x0002u
 #define WM_SETFOCUS 0x0007u

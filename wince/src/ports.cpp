@@ -108,10 +108,6 @@ BOOL SetCommState(HANDLE handle, const DCB* state) {
   return WithPort(__func__, handle, [=](Port& port) { return port.SetState(*state); });
 }
 
-BOOL GetCommTimeouts(HANDLE handle, COMMTIMEOUTS* timeouts) {
-  return WithPort(__func__, handle, [=](Port& port) { *timeouts = port.Settings().timeouts; });
-}
-
 BOOL SetCommTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts) {
   return WithPort(__func__, handle, [=](Port& port) { port.SetTimeouts(*timeouts); });
 }

@@ -61,17 +61,6 @@ ATOM RegisterClassW(const WNDCLASSW* window_class) {
   return kFirstAtom | ++classes.last_atom;
 }
 
-BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE) {
-  const SystemLock lock;
-  for (const auto& [handle, window] : DesktopUnder(lock).windows) {
-    if (EqualIgnoringCase(window.class_name, ViewOf(class_name))) {
-      return Fail(ERROR_CLASS_HAS_WINDOWS);
-    }
-  }
-  const bool known = Forever<WindowClasses>().procedures.erase(std::u16string(ViewOf(class_name)));
-  return known ? TRUE : Fail(ERROR_CLASS_DOES_NOT_EXIST);
-}
-
 HWND CreateWindowExW(DWORD extended_style, LPCWSTR class_name, LPCWSTR title, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID parameter) {
