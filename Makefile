@@ -10,31 +10,40 @@ FUZZ_PACKAGES  := clang-14 libclang-rt-14-dev
 
 SOURCES = $(shell find . -path ./build -prune -o \( -name '*.h' -o -name '*.c' -o -name '*.cpp' \) -print)
 
-# $(call build,preset,further packages)
+# $(call build,preset,further packages,target)
 define build
 	@tools/require-packages $(BUILD_PACKAGES) $(2)
 	cmake --preset $(1) --log-level=WARNING
-	cmake --build --preset $(1) --parallel $(JOBS)
+	cmake --build --preset $(1) --parallel $(JOBS) $(if $(3),--target $(3))
 endef
 
 # $(call test,preset)
 test = ctest --preset $(1) --parallel $(JOBS)
 
 .NOTPARALLEL:
-.PHONY: build test check check-format check-asan check-tsan check-arm check-fuzz bench format clean
+.PHONY: build demo test bench format clean \
+        check check-format check-install check-asan check-tsan check-arm check-fuzz
 
 build:
 	$(call build,default)
 
+# Reads the simulated radio, or the serial module on the tty that TERMINAL_COM9 names.
+demo:
+	$(call build,default,,inventory)
+	TERMINAL_ROOT="$(CURDIR)/build/demo-root" build/default/bin/inventory
+
 test: build
 	$(call test,default)
 
-check: check-format check-asan check-tsan check-arm check-fuzz
+check: check-format check-install check-asan check-tsan check-arm check-fuzz
 
 check-format:
 	@tools/require-packages clang-format-14
 	@clang-format-14 --dry-run --Werror $(SOURCES)
 	tools/check-layers
+
+check-install: build
+	tools/check-installation build/default
 
 check-asan check-tsan: check-%:
 	$(call build,$*)

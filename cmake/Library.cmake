@@ -16,6 +16,7 @@ function(ov410_add_library name)
   _ov410_write_version_script(${arg_DEF} ${version_script} exports)
 
   add_library(${name} SHARED ${arg_SOURCES})
+  add_library(OV410::${name} ALIAS ${name})
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
   target_link_libraries(${name} PUBLIC wince PRIVATE ov410_common ${arg_LIBRARIES})
   target_link_options(${name} PRIVATE LINKER:--version-script=${version_script}

@@ -14,6 +14,7 @@ class CriticalSection {
 
  private:
   friend class Lock;
+  friend class Unlock;
 
   CRITICAL_SECTION section_;
 };
@@ -28,6 +29,20 @@ class [[nodiscard]] Lock {
   ~Lock() { LeaveCriticalSection(&section_); }
   Lock(const Lock&) = delete;
   Lock& operator=(const Lock&) = delete;
+
+ private:
+  CRITICAL_SECTION& section_;
+};
+
+// Gives up a critical section, which the thread holds once, until the end of the scope.
+class [[nodiscard]] Unlock {
+ public:
+  explicit Unlock(CriticalSection& section) : section_(section.section_) {
+    LeaveCriticalSection(&section_);
+  }
+  ~Unlock() { EnterCriticalSection(&section_); }
+  Unlock(const Unlock&) = delete;
+  Unlock& operator=(const Unlock&) = delete;
 
  private:
   CRITICAL_SECTION& section_;

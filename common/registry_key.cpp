@@ -37,6 +37,12 @@ std::optional<std::u16string> RegistryKey::GetString(const WCHAR* name,
   return std::u16string(TextAt(buffer.data(), size / sizeof(WCHAR)));
 }
 
+std::optional<std::u16string> RegistryKey::GetString(const WCHAR* name) const {
+  DWORD size = 0;
+  if (RegQueryValueExW(key_, name, nullptr, nullptr, nullptr, &size)) return std::nullopt;
+  return GetString(name, size + size % sizeof(WCHAR));
+}
+
 bool RegistryKey::SetDword(const WCHAR* name, DWORD value) {
   return RegSetValueExW(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                         sizeof value) == ERROR_SUCCESS;

@@ -29,6 +29,9 @@ class RegistryKey {
   // has more than `max_bytes`.
   std::optional<std::u16string> GetString(const WCHAR* name, std::size_t max_bytes) const;
 
+  // Likewise, however long the value is.
+  std::optional<std::u16string> GetString(const WCHAR* name) const;
+
   bool SetDword(const WCHAR* name, DWORD value);
 
   // Writes the text with its terminator.

@@ -17,7 +17,11 @@ bool StopSignal::Requested() const {
 }
 
 bool StopSignal::Sleep(DWORD milliseconds) const {
-  return WaitForSingleObject(event_.handle(), milliseconds) == WAIT_TIMEOUT;
+  // Loops pause here after a failure, so this must take its time even when waiting itself fails.
+  if (WaitForSingleObject(event_.handle(), milliseconds) == WAIT_FAILED && !Requested()) {
+    ::Sleep(std::min(milliseconds, kPauseAfterFailure));
+  }
+  return !Requested();
 }
 
 DWORD StopSignal::WaitFor(HANDLE object, DWORD milliseconds) const {
@@ -171,6 +175,12 @@ void WorkerThread::Join() {
 void WorkerThread::Stop() {
   RequestStop();
   Join();
+}
+
+void WorkerThread::StopWithoutFail() {
+  RequestStop();
+  const auto runs = runs_;  // As in Start.
+  runs->JoinWithoutFail();
 }
 
 }  // namespace ov410

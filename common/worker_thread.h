@@ -11,6 +11,9 @@
 
 namespace ov410 {
 
+// How long a thread pauses, in milliseconds, before it tries again what has just failed.
+inline constexpr DWORD kPauseAfterFailure = 100;
+
 // Tells the body of a worker thread when to return.
 class StopSignal {
  public:
@@ -71,6 +74,10 @@ class WorkerThread {
   void Join();
 
   void Stop();  // RequestStop and Join.
+
+  // Stops the thread as the destructor does: one that waits for the window procedure that we are in
+  // gets its answer now, and is joined.
+  void StopWithoutFail();
 
  private:
   struct Run;

@@ -30,6 +30,11 @@ int Board::Send(ControlCode code, std::uint8_t sub_code) {
   return KernelIoControl(static_cast<DWORD>(code), &sub_code, 1, nullptr, 0, nullptr);
 }
 
+int Board::Read(ControlCode code, std::span<std::uint8_t> record) {
+  return KernelIoControl(static_cast<DWORD>(code), nullptr, 0, record.data(), record.size(),
+                         nullptr);
+}
+
 int Board::Query(ControlCode code, std::uint8_t sub_code) {
   KernelIoControl(static_cast<DWORD>(code), &sub_code, 1, &state.last_line_result, 1, nullptr);
   return last_line_result();

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <span>
 
 #include "common/lock.h"
 
@@ -65,6 +66,7 @@ class Board {
   int Send(ControlCode code);
   int Send(ControlCode code, std::uint8_t sub_code);
   int Switch(ControlCode code, bool on) { return Send(code, on ? 1 : 0); }
+  int Read(ControlCode code, std::span<std::uint8_t> record);
 
   // Gives the answer byte, which also becomes the last line result.
   int Query(ControlCode code, std::uint8_t sub_code);

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "common/device/settings.h"
 #include "common/registry_key.h"
 #include "common/text.h"
 
 namespace ov410 {
 
-DWORD ModuleValue(const WCHAR* name) {
-  return name ? RegistryKey::Open(HKEY_CURRENT_USER, kConfigKey).GetDword(name) : 0;
-}
+DWORD ModuleValue(const WCHAR* name) { return ReadDwordSetting(kConfigKey, name); }
 
 std::u16string ReadBoardVersion() {
   constexpr std::size_t kMaxBytes = 260;
@@ -25,5 +24,11 @@ bool BoardIsOneOf(std::initializer_list<std::u16string_view> prefixes) {
 }
 
 bool IsRedirectedBoard() { return BoardIsOneOf({u"OG", u"OH", u"OI", u"OJ", u"OK"}); }
+
+bool HasExtendedRules() { return ModuleValue(module_value::kExtendedRules) == 1; }
+
+bool UsesPowerCode() { return ModuleValue(module_value::kUsesPowerCode) != 0; }
+
+bool StaysOnStgp1(const WCHAR* module) { return HasExtendedRules() && ModuleValue(module) == 1; }
 
 }  // namespace ov410

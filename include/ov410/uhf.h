@@ -9,7 +9,8 @@
 #define UHF_MSG_LONGDATA 2634u /* A tag's EPC, or data read from a tag. */
 #define UHF_MSG_RESULT 2635u   /* A result text, such as "OK" or "Not Detect". */
 
-/* A buffer of this size holds whatever GET_RESULT gives. */
+/* A buffer of this size holds any result of the radio, and any read of up to 256 words. The serial
+ * module can send more: see OV_UHF_TEXT_CAPACITY and OV410UHF_TEXT_CAPACITY. */
 #define UHF_RESULT_CAPACITY 1025
 
 /* The memory banks of a tag. */

@@ -2,14 +2,13 @@
 
 #include <ov410/ov410lib.h>
 
-#include <algorithm>
-
 #include "common/device/board.h"
 #include "common/device/configuration.h"
 #include "common/device/controls.h"
 #include "common/guarded.h"
 #include "common/text.h"
 #include "platform/control/module_power.h"
+#include "platform/control/vibration.h"
 
 using namespace ov410;
 using namespace ov410::platform;
@@ -17,7 +16,6 @@ using namespace ov410::platform;
 namespace {
 
 constexpr std::u16string_view kLibraryVersion = u"2.1";
-constexpr DWORD kLongestVibration = 2000;
 
 // Two control lines share a code. Each has a sub-code that clears it, and the next one sets it.
 constexpr std::uint8_t kFirstControlLine = 16;
@@ -82,12 +80,7 @@ int OV410_LEDSecond(int value) { return value; }
 
 int OV410_VibratorONOFF(int on) { return SwitchVibrator(on); }
 int OV410_AGP0OnOff(int on) { return SwitchVibrator(on); }
-
-void OV410_VibratorTime(DWORD milliseconds) {
-  SwitchVibrator(1);
-  Sleep(std::min(milliseconds, kLongestVibration));
-  VibratorOff();
-}
+void OV410_VibratorTime(DWORD milliseconds) { VibrateAndWait(milliseconds); }
 
 int OV410_CTL_01(int on) {
   return SwitchControlLine(ControlCode::kControlLines, kFirstControlLine, on);

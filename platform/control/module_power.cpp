@@ -6,17 +6,7 @@
 namespace ov410::platform {
 namespace {
 
-constexpr DWORD kOnStgp1 = 1;
 constexpr DWORD kOnBothLines = 7;
-
-bool HasExtendedRules() { return ModuleValue(module_value::kExtendedRules) == 1; }
-
-bool UsesPowerCode() { return ModuleValue(module_value::kUsesPowerCode) != 0; }
-
-// Whether a redirected board still has the module of that configuration value on STGP1.
-bool StaysOnStgp1(const WCHAR* module) {
-  return HasExtendedRules() && ModuleValue(module) == kOnStgp1;
-}
 
 // What stands in for STGP1 on a redirected board.
 void SwitchRedirectedLine(Board& board, bool on) {
@@ -70,13 +60,12 @@ int ControlStgp1(int sub_code) {
     MirrorOnRedirectedLine(board, sub_code);
     return board.last_line_result();
   }
-  const DWORD gps = ModuleValue(module_value::kGps);
-  if (gps == kOnBothLines) {
+  if (ModuleValue(module_value::kGps) == kOnBothLines) {
     board.OperateBySubCode(Line::kStgp1, sub_code);
     MirrorOnRedirectedLine(board, sub_code);
     return board.last_line_result();
   }
-  if (gps == kOnStgp1 || ModuleValue(module_value::kHfReader) == kOnStgp1) {
+  if (StaysOnStgp1(module_value::kGps) || StaysOnStgp1(module_value::kHfReader)) {
     board.OperateBySubCode(Line::kStgp1, sub_code);
   } else {
     MirrorOnRedirectedLine(board, sub_code);

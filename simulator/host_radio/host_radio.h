@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ struct RadioState {
   SelectMask criterion;
   std::uint64_t disabled_channels = 0;  // Bit 0 is channel 1.
   bool eas_armed = false;               // Whether an alarm scan finds anything.
+
+  // ---- Of PZDRFID only ----
+  std::uint32_t region = 0;
+  std::uint32_t chosen_channel = 0;
+  std::map<std::pair<std::uint32_t, std::uint16_t>, std::uint32_t> channel_parameters;
 
   // ---- Tag operations ----
   bool busy = false;

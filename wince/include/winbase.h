@@ -113,6 +113,12 @@ HMODULE LoadLibraryW(LPCWSTR name);
 BOOL FreeLibrary(HMODULE module);
 FARPROC GetProcAddressW(HMODULE module, LPCWSTR name);
 
+/* The one call here that the system does not have. It stands for an entry function that returns
+ * FALSE: the constructor of a library's global object calls it to make the load fail. The library
+ * is unloaded again and LoadLibraryW gives null; a program that is linked with it does not start.
+ */
+void RefuseLibraryLoad(void);
+
 /* The path of the running program, which lies in "\Application". `module` must be null. */
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity);
 

@@ -2,10 +2,16 @@
 #pragma once
 
 #include <winbase.h>
+#include <winclipboard.h>
 #include <wincursor.h>
 #include <windef.h>
+#include <windialog.h>
 #include <winerror.h>
+#include <wingdi.h>
+#include <winkeys.h>
+#include <winlayout.h>
 #include <winnls.h>
 #include <winreg.h>
 #include <winserial.h>
+#include <wintime.h>
 #include <winuser.h>

@@ -42,13 +42,18 @@ typedef struct CREATESTRUCTW {
 } CREATESTRUCTW;
 
 #define WS_CHILD 0x40000000u
+#define WS_POPUP 0x80000000u
+#define WS_VISIBLE 0x10000000u
+#define WS_CAPTION 0x00C00000u
 
 #define GWLP_WNDPROC (-4)
 #define GWLP_USERDATA (-21)
 
-/* The class "static" is always there. */
+/* The classes "static", "button", "edit" and "Dialog" are always there. */
 ATOM RegisterClassW(const WNDCLASSW* window_class);
 BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE);
+
+#define WS_EX_TOPMOST 0x8u
 
 /* A window belongs to the thread that created it. Only that thread runs its procedure and can
  * destroy it, and the window goes when the thread ends. */
@@ -70,6 +75,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 #define WM_NULL 0x0000u
 #define WM_CREATE 0x0001u
 #define WM_DESTROY 0x0002u
+#define WM_SETFOCUS 0x0007u
 #define WM_CLOSE 0x0010u
 #define WM_QUIT 0x0012u
 #define WM_TIMER 0x0113u

@@ -11,6 +11,7 @@
 
 #include "wince/src/errors.h"
 #include "wince/src/forever.h"
+#include "wince/src/identity.h"
 #include "wince/src/journal.h"
 
 namespace wince {
@@ -95,7 +96,9 @@ BOOL KernelIoControl(DWORD code, LPVOID input, DWORD input_size, LPVOID output, 
     }
     listeners = board.listeners;
   }
-  if (size_returned) *size_returned = is_query ? 1 : 0;
+  const DWORD identity_size =
+      ServeIdentityCode(code, {static_cast<BYTE*>(output), output ? output_size : 0});
+  if (size_returned) *size_returned = is_query ? 1 : identity_size;
   for (const Listener& listener : listeners) listener(call);
   return TRUE;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "wince/src/dialogs.h"
 #include "wince/src/scheduler.h"
 
 namespace wince {
@@ -20,9 +21,11 @@ struct Window {
   WNDPROC procedure = nullptr;
   DWORD thread_id = 0;
   HWND parent = nullptr;
+  HMENU menu = nullptr;  // For a child, its identifier.
   DWORD style = 0;
   RECT rectangle{};
   LONG_PTR user_data = 0;
+  DialogState dialog{};
   bool being_destroyed = false;
 };
 

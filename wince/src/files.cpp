@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "wince/src/descriptor.h"
+#include "wince/src/devices.h"
 #include "wince/src/handles.h"
 #include "wince/src/paths.h"
-#include "wince/src/ports.h"
 #include "wince/src/text.h"
 
 namespace wince {
@@ -92,7 +92,8 @@ using namespace wince;
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, LPVOID, DWORD disposition, DWORD, HANDLE) {
   if (MustFail(__func__)) return INVALID_HANDLE_VALUE;
   const std::u16string_view path = ViewOf(name);
-  const auto object = path.ends_with(u':') ? OpenPort(path) : OpenFile(path, access, disposition);
+  const auto object =
+      path.ends_with(u':') ? OpenNamedDevice(path) : OpenFile(path, access, disposition);
   return object ? OpenHandle(object) : INVALID_HANDLE_VALUE;
 }
 

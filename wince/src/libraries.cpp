@@ -4,8 +4,11 @@
 #include <link.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "wince/control/process.h"
 #include "wince/src/forever.h"
@@ -64,6 +67,9 @@ struct Module final : Object {
   const Exports exports;
 };
 
+// Where a library's constructors say that they have failed; null outside LoadLibraryW.
+thread_local bool* load_refused = nullptr;
+
 struct LayerFolder {
   LayerFolder() {
     Dl_info layer{};
@@ -104,12 +110,28 @@ using namespace wince;
 
 HMODULE LoadLibraryW(LPCWSTR name) {
   if (MustFail(__func__)) return nullptr;
-  void* library = dlopen(HostLibraryPath(ViewOf(name)).c_str(), RTLD_NOW | RTLD_LOCAL);
+  const fs::path path = HostLibraryPath(ViewOf(name));
+  bool refused = false;
+  bool* const outer_load = std::exchange(load_refused, &refused);
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  load_refused = outer_load;
   if (!library) {
     OutputDebugStringW((u"wince: " + FromUtf8(dlerror()) + u"\n").c_str());
     return Fail<HMODULE>(ERROR_MOD_NOT_FOUND);
   }
+  if (refused) {
+    dlclose(library);
+    return Fail<HMODULE>(ERROR_DLL_INIT_FAILED);
+  }
   return static_cast<HMODULE>(OpenHandle(std::make_shared<Module>(library)));
+}
+
+void RefuseLibraryLoad() {
+  if (!load_refused) {
+    std::fputs("wince: a library that this program needs could not start\n", stderr);
+    std::_Exit(EXIT_FAILURE);
+  }
+  *load_refused = true;
 }
 
 BOOL FreeLibrary(HMODULE module) { return Find<Module>(module) && CloseHandle(module); }

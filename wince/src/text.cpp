@@ -108,6 +108,10 @@ std::string ToUtf8(std::u16string_view text) { return Forever<CodePages>().to_ut
 
 std::u16string FromUtf8(std::string_view text) { return Forever<CodePages>().from_utf8(text); }
 
+std::string ToAnsi(std::u16string_view text) { return Forever<CodePages>().to_ansi(text); }
+
+std::u16string FromAnsi(std::string_view text) { return Forever<CodePages>().from_ansi(text); }
+
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
   return std::ranges::equal(a, b, {}, Folded, Folded);
 }

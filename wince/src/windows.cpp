@@ -17,7 +17,11 @@ namespace {
 
 // Under the system lock.
 struct WindowClasses {
-  std::map<std::u16string, WNDPROC, LessIgnoringCase> procedures = {{u"static", DefWindowProcW}};
+  std::map<std::u16string, WNDPROC, LessIgnoringCase> procedures = {
+      {u"button", ButtonClassProcedure},
+      {u"Dialog", DialogClassProcedure},
+      {u"edit", EditClassProcedure},
+      {u"static", DefWindowProcW}};
   ATOM last_atom = 0;
 };
 
@@ -84,6 +88,7 @@ HWND CreateWindowExW(DWORD extended_style, LPCWSTR class_name, LPCWSTR title, DW
                                           .procedure = window_class->second,
                                           .thread_id = GetCurrentThreadId(),
                                           .parent = parent,
+                                          .menu = menu,
                                           .style = style,
                                           .rectangle = {x, y, x + width, y + height}};
   }

@@ -1,0 +1,140 @@
+// A query's time and memory must grow no faster than its reply. Measured is a whole call against a
+// server on loopback: receiving, inflating, converting and parsing.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <ov410/telviorfid.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "common/text.h"
+#include "tests/websvc/http_replies.h"
+#include "tests/websvc/loopback_server.h"
+
+namespace {
+
+using namespace ov410;
+using namespace ov410::test;
+
+constexpr std::size_t kSmallReply = 1'000'000;
+constexpr std::size_t kLargeReply = 10'000'000;
+constexpr double kMostTimeRatio = 12;
+constexpr double kMostMemoryRatio = 6;
+constexpr int kRounds = 15;
+
+// What this thread holds from operator new, which all the libraries share.
+thread_local std::ptrdiff_t bytes_held = 0;
+thread_local std::ptrdiff_t most_bytes_held = 0;
+
+enum class Form { kPlain, kChunked, kGzip };
+
+// Short values, since they cost the most for their size.
+std::string ReplyOf(std::size_t size, Form form) {
+  std::string records;
+  int count = 0;
+  for (; records.size() < size; ++count) {
+    records += Format("<F>%06d</F><F>%s</F><F></F>", count,
+                      form == Form::kGzip ? "\xC3\xA2\xB0\xED" : "창고");
+  }
+  const std::string body = Selected(
+      "<PARAMCOUNT>1</PARAMCOUNT><RECORDCOUNT>" + std::to_string(count) +
+      "</RECORDCOUNT><FIELDCOUNT>3</FIELDCOUNT><NAME>ID</NAME><NAME>AT</NAME><NAME>NOTE</NAME>" +
+      records);
+  if (form == Form::kGzip) return WithLength(Gzip(body), kOkInGzip);
+  return form == Form::kChunked ? InChunksOf(8192, body) : WithLength(body);
+}
+
+// This thread's own time, which other work on the machine does not add to.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// A query with its own server, and the best time and the most memory that it has taken.
+class Query {
+ public:
+  Query(std::size_t size, Form form) {
+    server_.Answer(ReplyOf(size, form));
+    tlvxSetConnectionInfo(id_, server_.Url().c_str(), 60);
+    tlvxSetParamFieldCount(id_, 1);
+  }
+
+  // Whether the last record came through.
+  bool Run() {
+    const std::ptrdiff_t held_before = most_bytes_held = bytes_held;
+    const double start = CpuSeconds();
+    tlvxExecuteQuery(id_);
+    seconds_ = std::min(seconds_, CpuSeconds() - start);
+    bytes_ = std::max<double>(bytes_, most_bytes_held - held_before);
+
+    tlvxDATA_MoveLast(id_);
+    const bool complete = TextAt(tlvxDATA_GetFieldAtName(id_, u"AT")) == u"창고";
+    tlvxFreeMemory(id_);
+    malloc_trim(0);  // Or only the small reply would find its memory ready for use.
+    return complete;
+  }
+
+  double seconds() const { return seconds_; }
+  double bytes() const { return bytes_; }
+
+ private:
+  LoopbackServer server_;
+  const int id_ = tlvxCreateTlvxMgr();
+  double seconds_ = std::numeric_limits<double>::infinity();
+  double bytes_ = 0;
+};
+
+bool within_bounds = true;
+
+void LargeReply(benchmark::State& state, Form form) {
+  Query small(kSmallReply, form);
+  Query large(kLargeReply, form);
+  bool complete = true;
+  for ([[maybe_unused]] const auto round : state) complete = small.Run() && large.Run() && complete;
+
+  const double time_ratio = large.seconds() / small.seconds();
+  const double memory_ratio = large.bytes() / kLargeReply;
+  state.counters["1MB_ms"] = 1000 * small.seconds();
+  state.counters["10MB_ms"] = 1000 * large.seconds();
+  state.counters["time_ratio"] = time_ratio;
+  state.counters["memory_ratio"] = memory_ratio;
+  if (!complete || time_ratio > kMostTimeRatio || memory_ratio > kMostMemoryRatio) {
+    state.SetLabel(complete ? "OUT OF BOUNDS" : "THE QUERY FAILED");
+    within_bounds = false;
+  }
+}
+
+BENCHMARK_CAPTURE(LargeReply, plain, Form::kPlain)->Iterations(kRounds);
+BENCHMARK_CAPTURE(LargeReply, chunked, Form::kChunked)->Iterations(kRounds);
+BENCHMARK_CAPTURE(LargeReply, gzip, Form::kGzip)->Iterations(kRounds);
+
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  void* block = std::malloc(std::max<std::size_t>(size, 1));
+  if (!block) throw std::bad_alloc();
+  bytes_held += malloc_usable_size(block);
+  most_bytes_held = std::max(most_bytes_held, bytes_held);
+  return block;
+}
+
+[[gnu::noinline]] void operator delete(void* block) noexcept {
+  bytes_held -= malloc_usable_size(block);
+  std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
+  tlvxStartTlvxSvc();
+  benchmark::RunSpecifiedBenchmarks();
+  return within_bounds ? EXIT_SUCCESS : EXIT_FAILURE;
+}

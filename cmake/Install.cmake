@@ -1,0 +1,33 @@
+# What `cmake --install` lays down: every shared library in one folder, where LoadLibraryW looks for
+# them, the public headers, the CMake package OV410, and a pkg-config file for each of the twelve.
+
+include(CMakePackageConfigHelpers)
+include(GNUInstallDirs)
+
+set(kit_libraries OV410Lib KWAN210LIB rfgate OVKSUHF OV410UHF OV_UHF RFBRIDGE TELVIORFID
+                  TLVXCERASAPI CeNorbelRas OVUTIL RFIDSHELL)
+
+# The layer's headers have a folder of their own, so that only those who ask get a <windows.h>.
+set(layer_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/ov410/wince)
+install(DIRECTORY include/ov410 TYPE INCLUDE)
+install(DIRECTORY wince/include/ DESTINATION ${layer_include_dir})
+
+# What the twelve stand on. The outside libraries are the simulator's stand-ins.
+set(supporting_libraries wince wininet NORBELRFID TLVXZIPCE uhfrfid PZDRFID hhpImgrSdk
+                         ov410_outside ov410_simulator)
+install(TARGETS ${kit_libraries} ${supporting_libraries} EXPORT OV410
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} ${layer_include_dir})
+
+set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/OV410)
+install(EXPORT OV410 NAMESPACE OV410:: FILE OV410Config.cmake DESTINATION ${package_dir})
+write_basic_package_version_file(OV410ConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/OV410ConfigVersion.cmake DESTINATION ${package_dir})
+
+# The files find the installation from their own place, so it can be moved.
+cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_INCLUDEDIR BASE_DIRECTORY ${CMAKE_INSTALL_FULL_LIBDIR}
+           OUTPUT_VARIABLE from_libraries_to_headers)
+foreach(library IN LISTS kit_libraries)
+  configure_file(cmake/library.pc.in pkgconfig/${library}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${library}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

@@ -1,0 +1,20 @@
+// The windows that get the terminal's OS keys. The keyboard driver finds their handles in the
+// registry, as the values "Emul1" to "Emul9".
+#pragma once
+
+#include <windows.h>
+
+namespace ov410 {
+
+inline constexpr int kOsKeyCount = 9;
+
+// Writes any value of that registry key. Gives 0 or an error number of the system.
+LONG WriteKeyEmulValue(const WCHAR* name, DWORD value);
+
+// Writes the value of one OS key, with the same result. A null window frees the key.
+LONG WriteKeyEmulHandle(int os_key, HWND window);
+
+// Frees each of the OS keys from 1 to `last_os_key` whose window no longer exists.
+void PruneKeyEmulHandles(int last_os_key = kOsKeyCount);
+
+}  // namespace ov410

@@ -1,0 +1,163 @@
+#include "platform/control/modem.h"
+
+#include <ov410/ov410lib.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "common/device/board.h"
+#include "common/device/configuration.h"
+#include "common/device/controls.h"
+#include "common/device/settings.h"
+#include "common/lock.h"
+#include "common/registry_key.h"
+#include "common/text.h"
+#include "platform/control/phone_number_query.h"
+
+namespace ov410::platform {
+namespace {
+
+// In milliseconds.
+constexpr DWORD kDirectStartTime = 200;
+constexpr DWORD kStartTimeBeforeHandOver = 4000;
+constexpr DWORD kPhoneDialUpTime = 3500;
+constexpr DWORD kPhoneAnswerTime = 70;
+
+constexpr WCHAR kModemKey[] = u"ControlPanel\\CDMA";
+constexpr WCHAR kPhoneNumberName[] = u"PhoneNo";
+constexpr std::size_t kPhoneNumberBufferSize = kTextSettingBytes / sizeof(WCHAR);
+constexpr std::size_t kShortestPhoneNumber = 2;
+
+// The lParam of MSG_PHONE_UI_COMMAND.
+enum class PhoneCommand : LPARAM {
+  kModemIsOn = 1,
+  kSwitchOn = 2,
+  kSwitchOff = 3,
+  kReportNumber = 10,
+  kDial = 11,
+};
+
+// The phone application, if one is running and this is a board on which it counts.
+class PhoneApplication {
+ public:
+  explicit operator bool() const { return window_ != nullptr; }
+
+  bool OwnsModem() const {
+    return window_ && HasExtendedRules() && ModuleValue(module_value::kPhoneOwnsModem) == 1;
+  }
+
+  // A command without a text carries its own number twice.
+  void Post(PhoneCommand command, const WCHAR* text = nullptr) const {
+    const auto number = static_cast<LPARAM>(command);
+    PostMessageW(window_, MSG_PHONE_UI_COMMAND, text ? reinterpret_cast<WPARAM>(text) : number,
+                 number);
+  }
+
+ private:
+  const HWND window_ =
+      BoardIsOneOf({u"OB", u"OG", u"OH", u"OK"}) ? nullptr : FindWindowW(nullptr, u"Phone UI");
+};
+
+// The phone application reads the number from here when it comes to the message.
+struct {
+  CriticalSection lock;
+  std::array<WCHAR, 130> number{};
+} last_call;
+
+void SelectModemUart() {
+  constexpr int kModem = 1;
+  SelectExternalUart(kModem);
+}
+
+int QueryModem() { return Board().Query(ControlCode::kModemPower, kQueryState); }
+
+void HandModemOver(const PhoneApplication& phone) {
+  const bool was_on = QueryModem();
+  SelectModemUart();
+  if (!was_on) {
+    PowerModem(true);
+    Sleep(kStartTimeBeforeHandOver);
+  }
+  phone.Post(PhoneCommand::kSwitchOn);
+}
+
+void CopyStoredPhoneNumber(WCHAR* buffer) {
+  const auto stored = RegistryKey::Open(HKEY_CURRENT_USER, kModemKey)
+                          .GetString(kPhoneNumberName, kTextSettingBytes);
+  if (stored) CopyText(*stored, buffer, kPhoneNumberBufferSize);
+}
+
+bool HoldsPhoneNumber(const WCHAR* buffer) {
+  return TextAt(buffer, kPhoneNumberBufferSize).size() >= kShortestPhoneNumber;
+}
+
+}  // namespace
+
+int PowerModem(bool on) { return Board().Switch(ControlCode::kModemPower, on); }
+
+void SwitchModem(int on) {
+  SelectModemUart();
+  const PhoneApplication phone;
+  if (phone.OwnsModem()) {
+    if (on == 1) {
+      HandModemOver(phone);
+    } else {
+      phone.Post(PhoneCommand::kSwitchOff);
+    }
+  } else if (on == 1) {
+    PowerModem(true);
+    SelectModemUart();
+    Sleep(kDirectStartTime);
+  } else if (!phone || on != 0) {  // A plain 0 leaves the modem to a running phone application.
+    PowerModem(false);
+  }
+}
+
+void PrepareModemForDialUp() {
+  SwitchModem(1);
+  if (PhoneApplication().OwnsModem()) Sleep(kPhoneDialUpTime);
+}
+
+int ReportModemState() {
+  const int state = QueryModem();
+  const PhoneApplication phone;
+  if (state != 0 && phone.OwnsModem()) phone.Post(PhoneCommand::kModemIsOn);
+  return state;
+}
+
+int DialVoiceCall(const WCHAR* number) {
+  if (!number) return 0;
+  const Lock lock(last_call.lock);
+  decltype(last_call.number) padded{};  // `number` may be the very buffer that it replaces.
+  std::ranges::copy(TextAt(number, padded.size() - 1), padded.begin());
+  last_call.number = padded;
+
+  WriteTextSetting(u"ControlPanel\\CallNo", u"CallNo", last_call.number.data());
+  const int state = QueryModem();
+  if (const PhoneApplication phone; phone) phone.Post(PhoneCommand::kDial, last_call.number.data());
+  return state;
+}
+
+void ReadPhoneNumber(WCHAR* buffer) {
+  if (!buffer) return;
+  std::fill_n(buffer, TextAt(buffer, kPhoneNumberBufferSize).size(), 0);
+
+  if (const PhoneApplication phone; phone && QueryModem() != 0) {
+    phone.Post(PhoneCommand::kReportNumber, buffer);
+    Sleep(kPhoneAnswerTime);
+    CopyStoredPhoneNumber(buffer);
+    return;
+  }
+  CopyStoredPhoneNumber(buffer);
+  if (HoldsPhoneNumber(buffer)) return;
+
+  SelectModemUart();
+  if (QueryModem() == 0) PowerModem(true);
+  if (const auto number = AskModemForPhoneNumber()) {
+    CopyText(*number, buffer, kPhoneNumberBufferSize);
+    if (HoldsPhoneNumber(buffer)) WriteTextSetting(kModemKey, kPhoneNumberName, buffer);
+  }
+}
+
+}  // namespace ov410::platform

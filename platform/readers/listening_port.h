@@ -1,0 +1,65 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "common/bytes.h"
+#include "common/lock.h"
+#include "common/serial_port.h"
+#include "common/worker_thread.h"
+
+namespace ov410::platform {
+
+// A serial port with a thread that hands each received byte to a driver.
+//
+// The thread takes a byte from the port and handles it in one hold of the driver's lock. So a
+// driver that purges the port and changes its state under that lock never sees an older byte.
+// Declare the port after all that the listener uses.
+class ListeningPort {
+ public:
+  // What the thread does before the next byte, without the lock: anything that waits.
+  using Sequel = std::function<void(const StopSignal&)>;
+
+  // All three run on the thread, with the lock held.
+  struct Listener {
+    std::function<Sequel(std::uint8_t)> on_byte;
+    std::function<void()> on_failure;  // Bytes may be missing: the line so far is worthless.
+    std::function<void()> on_end = [] {};
+  };
+
+  // After kNoTimeouts, kNoState and kNoThread the port is open but nobody listens. After
+  // kStateRefused the thread listens, at whatever settings the port has.
+  enum class SetUp { kDone, kNoPort, kNoTimeouts, kNoState, kNoThread, kStateRefused };
+
+  ListeningPort(CriticalSection& lock, Listener listener);
+  ~ListeningPort() { Close(); }
+
+  // Opens the port with 8N1 and no time-outs; `adjust` may change its other settings.
+  // Open and Close wait for an earlier thread to end: call them without the lock.
+  SetUp Open(const WCHAR* name, DWORD baud_rate, void (*adjust)(DCB&) = nullptr);
+  void Close();
+
+  // With the lock held, no further byte is handled after either of these. HangUp also closes the
+  // port, and is how the listener itself does so.
+  void StopListening() { thread_.RequestStop(); }
+  void HangUp();
+
+  bool Write(ByteView bytes) { return port_.Write(bytes); }
+  void Purge();
+
+  // A sequel that leaves the bytes which have arrived in the port until it signals more.
+  Sequel AwaitNextEvent();
+
+ private:
+  void Listen(const StopSignal& stop);
+  bool HandleWaitingBytes(const StopSignal& stop);
+
+  CriticalSection& lock_;
+  const Listener listener_;
+  SerialPort port_;
+  WorkerThread thread_;
+};
+
+}  // namespace ov410::platform

@@ -1,0 +1,14 @@
+// Diagnostics of the SSI driver, in the system's debug output.
+#pragma once
+
+#include "common/bytes.h"
+
+namespace ov410::platform {
+
+// Formats ANSI text, and cuts it after 511 bytes.
+[[gnu::format(printf, 1, 2)]] void DebugTrace(const char* format, ...);
+
+// Eight bytes to a line, all in one text.
+void DebugHexDump(ByteView bytes);
+
+}  // namespace ov410::platform

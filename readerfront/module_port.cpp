@@ -1,0 +1,76 @@
+#include "readerfront/module_port.h"
+
+#include <algorithm>
+
+#include "common/stopwatch.h"
+
+namespace ov410::readerfront {
+namespace {
+
+constexpr COMMTIMEOUTS kTimeouts = {.ReadIntervalTimeout = MAXDWORD,
+                                    .ReadTotalTimeoutMultiplier = 1,
+                                    .ReadTotalTimeoutConstant = 500,
+                                    .WriteTotalTimeoutMultiplier = 0,
+                                    .WriteTotalTimeoutConstant = 0};
+
+// A line on which nothing arrives for this long has fallen quiet.
+constexpr DWORD kQuietTime = 20;
+
+DCB WithoutFlowControl(DCB state) {
+  state.fBinary = TRUE;
+  state.fParity = state.fErrorChar = state.fNull = state.fAbortOnError = FALSE;
+  state.fOutxCtsFlow = state.fOutxDsrFlow = state.fDsrSensitivity = FALSE;
+  state.fOutX = state.fInX = state.fTXContinueOnXoff = FALSE;
+  state.fDtrControl = DTR_CONTROL_DISABLE;
+  state.fRtsControl = RTS_CONTROL_DISABLE;
+  return state;
+}
+
+}  // namespace
+
+bool ModulePort::Open(const WCHAR* name, DWORD baud_rate) {
+  if (!port_.Open(name)) return false;
+  const auto state = port_.GetState();
+  const bool ready = state && port_.SetState(WithoutFlowControl(With8N1(*state, baud_rate))) &&
+                     port_.SetTimeouts(kTimeouts);
+  if (!ready) Close();
+  return ready;
+}
+
+Bytes ModulePort::Receive(const IsComplete& is_complete, std::size_t limit) {
+  const DWORD timeout =
+      kTimeouts.ReadTotalTimeoutConstant + kTimeouts.ReadTotalTimeoutMultiplier * limit;
+  const Stopwatch stopwatch;
+  Bytes received;
+  std::size_t judged = 0;  // How many bytes were last found not to be enough.
+  while (const auto status = port_.QueryStatus()) {
+    Bytes waiting(std::min(status->bytes_waiting, limit - received.size()));
+    if (!waiting.empty()) {
+      const auto read = port_.Read(waiting);
+      if (!read) break;
+      Append(received, *read);
+    } else if (judged < received.size()) {
+      if (is_complete(received)) break;
+      judged = received.size();
+    }
+    const DWORD time_left = stopwatch.LeftOf(timeout);
+    if (time_left == 0 || received.size() == limit) break;
+    Sleep(std::min(kQuietTime, time_left));
+  }
+  return received;
+}
+
+std::optional<std::uint8_t> ModulePort::NextByte(const StopSignal& stop) {
+  while (IsOpen() && !stop.Requested()) {
+    std::uint8_t byte = 0;
+    const auto read = port_.Read({&byte, 1});
+    if (!read) {
+      stop.Sleep(SerialPort::kPauseAfterFailure);
+    } else if (!read->empty()) {
+      return byte;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace ov410::readerfront

@@ -1,0 +1,57 @@
+#include <algorithm>
+#include <string>
+
+#include "tests/fuzz/fuzz.h"
+#include "websvc/envelope.h"
+#include "websvc/errors.h"
+#include "websvc/reply_body.h"
+#include "websvc/result_set.h"
+
+namespace {
+
+using namespace ov410::websvc;
+using ov410::fuzz::Require;
+
+constexpr int kMostWalked = 8;
+
+// Names and values come out in the order in which the reply has them, so none is read twice.
+void Walk(TlvxResultSet& results) {
+  const char16_t* read_up_to = nullptr;
+  const auto read = [&read_up_to](std::u16string_view text) {
+    if (text.empty()) return;
+    Require(!read_up_to || text.data() > read_up_to);
+    Require(text.find(u"</F>") == text.npos || text.find(u"</NAME>") == text.npos);
+    read_up_to = text.data() + text.size();
+  };
+
+  for (int set = 0; set < std::min(results.SetCount(), kMostWalked); ++set) {
+    Require(results.current_set() == set);
+    const int fields = results.FieldCount(set);
+    for (int field = 0; field < fields; ++field) read(results.FieldName(set, field));
+    for (int record = 0; record < std::min(results.RecordCount(set), kMostWalked); ++record) {
+      Require(results.current_record() == record);
+      for (int field = 0; field < fields; ++field) read(results.Value(set, record, field));
+      results.MoveNext();
+    }
+    results.MoveLast();
+    Require(results.Value(set, results.current_record() + 1, 0).empty());
+    results.MoveNextResultSet();
+  }
+}
+
+}  // namespace
+
+// The input is the body of a reply, compressed if it begins as gzip does.
+OV410_FUZZ_TARGET(input) {
+  const std::string_view body = ov410::AsText(input);
+  try {
+    const std::u16string reply = body.starts_with("\x1F\x8B") ? GzipToWide(body) : Utf8ToWide(body);
+    TlvxResultSet results;
+    const bool parsed = results.Parse(reply);
+    Require(parsed == results.error_text().empty() && (parsed || results.SetCount() == 0));
+    Walk(results);
+    CheckReply(reply);
+  } catch (const TlvxError& error) {
+    Require(error.code != TlvxErrorCode::kNone);
+  }
+}

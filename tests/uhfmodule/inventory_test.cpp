@@ -1,0 +1,150 @@
+#include "tests/uhfmodule/kwan_test.h"
+
+namespace ov410::test {
+namespace {
+
+using simulator::TheTagField;
+using testing::ElementsAre;
+
+using KwanInventoryTest = KwanModuleTest;
+using KwanTableTest = KwanScriptTest;
+
+Bytes IdAt(int index) {
+  Bytes id(KW_MAX_TAG_SIZE);
+  id.resize(KwGetTagUID(index, id.data()));
+  return id;
+}
+
+TEST_F(KwanInventoryTest, RoundsFollowEachOtherAtTheIntervalAndFillTheTable) {
+  KwSetReadingInterval(200);
+  EXPECT_EQ(KwFinishReadTag(), 0);
+  EXPECT_EQ(KwBeginReadTag(), 1);
+  EXPECT_EQ(KwBeginReadTag(), 0);
+  EXPECT_EQ(KwIsRunTagRead(), 1);
+  PumpFor(600);
+  EXPECT_EQ(KwFinishReadTag(), 1);
+  EXPECT_EQ(KwIsRunTagRead(), 0);
+  PumpFor(600);
+  EXPECT_EQ(module_->TakeTrace(),
+            "901=5003 902=3 903=40F6 904=0 905=1 #15 #15 #15 abort 200=1 #20");
+
+  EXPECT_EQ(KwGetTagUIDCount(), 3);
+  EXPECT_EQ((std::vector{IdAt(0), IdAt(1), IdAt(2)}), TheTagField().Inventory());
+  EXPECT_EQ(KwGetTagReadCount(2), 3);
+  KwDeleteAllDB();
+  EXPECT_EQ(KwGetTagUIDCount(), 0);
+}
+
+TEST_F(KwanTableTest, KeepsOneSortedRecordForEachKey) {
+  const Bytes long_tag = Hex("01 00 0500 2600 0000") + Bytes(12) + Bytes(140, 0xF0);
+  Receive(Tag("30000000") + long_tag + Tag("12340000") + Tag("20000000") + Tag("12340000"));
+  const LONGLONG first_time = KWGetTagReadTime(0);
+  Receive(Hex("01 80 0500 0400 0000 00000000 00000000 00000000 1234FFFF"));
+
+  EXPECT_THAT((std::vector{IdAt(0), IdAt(1), IdAt(2), IdAt(3)}),
+              ElementsAre(Hex("1234"), Hex("20000000"), Hex("30000000"), Bytes(132, 0xF0)));
+  EXPECT_EQ(KwGetTagReadCount(0), 3);
+  EXPECT_EQ(KwGetTagReadCount(1), 1);
+  EXPECT_EQ(KWGetTagReadTime(0) - first_time, 10'000);
+  for (const int index : {-1, 4}) {
+    EXPECT_EQ(IdAt(index).size() + KwGetTagReadCount(index) + KWGetTagReadTime(index), 0u);
+  }
+  EXPECT_EQ(KwGetTagUID(0, nullptr), 0);
+}
+
+TEST_F(KwanTableTest, ACallbackGetsTheTagsInsteadWithOneByteMore) {
+  const auto callback = [](int length, BYTE* data, void* context) {
+    *static_cast<ByteView*>(context) = ByteView(data, length + 1);
+    return 1;
+  };
+  ByteView seen;
+  EXPECT_EQ(KwSetCallbackFunction(callback, &seen), 1);
+  EXPECT_EQ(KwSetCallbackFunction(nullptr, nullptr), 0);
+  Receive(Hex("01 40 0500 0400 0000 00000000 00000000 7A000000 AABBCC00"));
+  EXPECT_THAT(seen, ElementsAre(0xAA, 0xBB, 0xCC, 0x7A));
+  EXPECT_EQ(KwGetTagUIDCount(), 0);
+}
+
+TEST_F(KwanInventoryTest, ACallbackThatGivesZeroFinishesTheReading) {
+  CollectTags([] { return 0; });
+  KwBeginReadTag();
+  module_->TakeTrace();
+  PumpFor(200);
+  EXPECT_EQ(KwIsRunTagRead(), 0);
+  EXPECT_EQ(module_->TakeTrace(), "abort 200=1 #20");
+}
+
+TEST_F(KwanInventoryTest, ACallbackMayCloseTheInstanceAndOpenAnother) {
+  CollectTags([] {
+    EXPECT_EQ(KwInstanceClose(), 1);
+    EXPECT_EQ(KwInstanceOpen(), 1);
+    EXPECT_EQ(KwConnect(u"COM8:"), 1);
+    EXPECT_EQ(KwBeginReadTag(), 1);
+    return 0;  // This is for the instance that has gone.
+  });
+  KwBeginReadTag();
+  PumpFor(500);
+  EXPECT_EQ(tags_.size(), 1u);
+  EXPECT_EQ(KwIsRunTagRead(), 1);
+  EXPECT_EQ(KwGetTagUIDCount(), 3);
+}
+
+TEST_F(KwanInventoryTest, ACallbackMayAccessATagAndNoTagComesTwice) {
+  CollectTags([&] {
+    if (tags_.size() > 1) return 1;
+    KwFinishReadTag();
+    // The end of the inventory, which is still waiting to be dispatched, is not this command's.
+    EXPECT_EQ(KwLockTag(0x00802, 0), 1);
+    return 1;
+  });
+  KwBeginReadTag();
+  PumpFor(200);
+  EXPECT_EQ(tags_, TheTagField().Inventory());
+}
+
+TEST_F(KwanInventoryTest, AnotherThreadRestartsWhateverTheWindowsThreadIsDoing) {
+  const auto restart = [] {
+    EXPECT_EQ(KwFinishReadTag(), 1);
+    Sleep(3);
+    EXPECT_EQ(KwBeginReadTag(), 1);
+  };
+  KwShowDebugWindow(1);
+  CollectTags([&] {
+    if (tags_.size() == 1) {
+      // The callback waits for the other thread, and answers no message meanwhile.
+      const InBackground other(restart);
+      Sleep(50);
+      EXPECT_TRUE(other.IsDone());
+    }
+    return 1;
+  });
+  KwBeginReadTag();
+  PumpFor(100);
+
+  InBackground other([&] {
+    for (int i = 0; i < 50; ++i) {
+      restart();
+      Sleep(i);
+    }
+  });
+  ASSERT_TRUE(PumpUntil([&] { return other.IsDone(); }));
+  tags_ = {{}};
+  PumpFor(100);
+  EXPECT_GT(tags_.size(), 6u);
+}
+
+TEST_F(KwanInventoryTest, AnotherThreadMayCloseTheInstanceInTheMiddleOfAReading) {
+  const HWND dialog = Dialog();
+  KwBeginReadTag();
+  const InBackground other([&] {
+    Sleep(55);
+    EXPECT_EQ(KwInstanceClose(), 1);
+    EXPECT_FALSE(IsWindow(dialog));
+  });
+  PumpFor(100);
+  EXPECT_TRUE(other.IsDone());
+  EXPECT_FALSE(wince::control::SettingsOfPort(8));
+}
+
+}  // namespace
+}  // namespace ov410::test

@@ -1,0 +1,57 @@
+#include "uhfmodule/library_app.h"
+
+#include <winsock.h>
+
+#include <utility>
+
+namespace ov410::uhfmodule {
+namespace {
+
+bool StartSockets() {
+  constexpr WORD kVersion = 0x0101;
+  WSADATA data;
+  return WSAStartup(kVersion, &data) == 0;
+}
+
+LibraryApp app;
+
+}  // namespace
+
+LibraryApp& App() { return app; }
+
+LibraryApp::LibraryApp() : sockets_started_(StartSockets()) {
+  if (sockets_started_) return;
+  MessageBoxW(nullptr, u"The socket layer could not be started.", u"KWAN210LIB", MB_OK);
+  RefuseLibraryLoad();
+}
+
+LibraryApp::~LibraryApp() {
+  CloseInstance();
+  if (sockets_started_) WSACleanup();
+}
+
+bool LibraryApp::OpenInstance() {
+  const Lock lock(lock_);
+  if (reader_) return false;
+  reader_ = std::make_shared<ReaderDialog>(lock_, DialogProcedure);
+  return true;
+}
+
+bool LibraryApp::CloseInstance() {
+  const Lock lock(lock_);
+  const auto reader = std::exchange(reader_, nullptr);
+  if (!reader) return false;
+  reader->link().Close();
+  const Unlock unlock(lock_);
+  reader->window().Destroy();
+  return true;
+}
+
+INT_PTR LibraryApp::DialogProcedure(HWND window, UINT message, WPARAM wparam, LPARAM) {
+  app.WithReader([&](ReaderDialog& reader) {
+    if (reader.window().handle() == window) reader.OnMessage(message, wparam);
+  });
+  return FALSE;
+}
+
+}  // namespace ov410::uhfmodule

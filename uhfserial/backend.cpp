@@ -1,0 +1,40 @@
+#include "uhfserial/backend.h"
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace ov410::uhfserial {
+
+bool UhfBackend::Load(std::u16string_view name) {
+  LoadedLibrary module((std::u16string(name) + u".dll").c_str());
+  const bool loaded = static_cast<bool>(module);
+  Exchange(loaded ? std::make_shared<Library>(Library{name, std::move(module)}) : nullptr);
+  return loaded;
+}
+
+bool UhfBackend::Unload() { return Exchange(nullptr) != nullptr; }
+
+bool UhfBackend::Is(std::u16string_view name) const {
+  const auto library = Current();
+  return library && library->name == name;
+}
+
+FARPROC UhfBackend::Library::Find(std::u16string_view operation) const {
+  const std::u16string export_name = std::u16string(name).append(u"_").append(operation);
+  return module.Find<std::remove_pointer_t<FARPROC>>(export_name.c_str());
+}
+
+std::shared_ptr<const UhfBackend::Library> UhfBackend::Current() const {
+  const Lock lock(lock_);
+  return library_;
+}
+
+// The old library is freed by the caller, outside the lock: freeing it joins its threads.
+std::shared_ptr<const UhfBackend::Library> UhfBackend::Exchange(
+    std::shared_ptr<const Library> library) {
+  const Lock lock(lock_);
+  return std::exchange(library_, std::move(library));
+}
+
+}  // namespace ov410::uhfserial

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "websvc/envelope.h"
+#include "websvc/errors.h"
+#include "websvc/http_exchange.h"
+#include "websvc/result_set.h"
+
+namespace ov410::websvc {
+
+// A request, and what has come of it.
+class TlvxConnection {
+ public:
+  void SetUrl(std::u16string_view url) { endpoint_ = SplitUrl(url); }
+  void SetMethodName(std::u16string_view name) { call_.name = name; }
+  void SetFieldCount(int count) { call_.field_count = count; }
+  void AddParam(std::u16string_view value) { call_.params.emplace_back(value); }
+  void EmptyParams() { call_.params.clear(); }
+
+  // Makes the call. When it fails the reason is in error(), or in the result set if it was the
+  // parse that failed.
+  bool ExecuteRequest();
+
+  // The last failure, however many calls have succeeded since.
+  const TlvxError& error() const { return error_; }
+
+  // That of the last reply that brought one, or null.
+  TlvxResultSet* result_set() { return result_set_.get(); }
+  void FreeResultSet() { result_set_.reset(); }
+
+ private:
+  // The text of the reply. Throws TlvxError.
+  std::u16string SendRequest() const;
+
+  Endpoint endpoint_;
+  MethodCall call_;
+  TlvxError error_;
+  std::unique_ptr<TlvxResultSet> result_set_;
+};
+
+}  // namespace ov410::websvc

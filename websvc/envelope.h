@@ -1,0 +1,24 @@
+// The envelope of a request, and that of its reply.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ov410::websvc {
+
+struct MethodCall {
+  std::u16string name;
+  std::vector<std::u16string> params;  // As the caller gave them.
+  int field_count = 0;
+};
+
+// The form that is posted, in the ANSI code page.
+std::string BuildRequestBody(const MethodCall& call);
+
+enum class ReplyKind { kResultSets, kUpdate };
+
+// What the reply to a successful call brings. Throws TlvxError for any other reply.
+ReplyKind CheckReply(std::u16string_view reply);
+
+}  // namespace ov410::websvc

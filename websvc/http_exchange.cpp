@@ -1,0 +1,158 @@
+#include "websvc/http_exchange.h"
+
+#include <bit>
+#include <memory>
+#include <utility>
+
+#include "common/text.h"
+#include "websvc/errors.h"
+#include "websvc/logs.h"
+#include "websvc/reply_body.h"
+#include "websvc/text_search.h"
+
+namespace ov410::websvc {
+namespace {
+
+using enum TlvxErrorCode;
+
+constexpr WCHAR kAgent[] = u"CeHttp";
+constexpr DWORD kConnectionsPerServer = 30;
+constexpr DWORD kRequestFlags =
+    INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_FORMS_SUBMIT;
+constexpr std::u16string_view kRequestHeaders =
+    u"Content-Type: application/x-www-form-urlencoded\r\n"
+    u"Accept-Encoding: gzip\r\n";
+
+constexpr std::u16string_view kStatusOk = u"200";
+constexpr std::u16string_view kStatusErrorPage = u"500";
+constexpr DWORD kHeaderBufferSize = 1024;
+constexpr DWORD kReadSize = 64000;
+
+// The steps whose duration is logged, by their numbers in the log.
+enum class Step { kHeaders = 2, kBody = 3 };
+
+struct InternetCloser {
+  void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
+};
+using InternetHandle = std::unique_ptr<void, InternetCloser>;
+
+TlvxError TransferError() {
+  return {kTransfer, u"주어진 서버의 정보가 잘못되었거나 서버가 작동하고 있지 않습니다."};
+}
+
+void LogDuration(Step step, DWORD start) {
+  const DWORD now = GetTickCount();
+  WriteLogLine(
+      ToWide(Format("\t\t%d - %d = %d %d\r\n", static_cast<int>(now), static_cast<int>(start),
+                    static_cast<int>(step), static_cast<int>(now - start))));
+}
+
+// The handles of one request, which are closed with it.
+class Exchange {
+ public:
+  explicit Exchange(const Endpoint& endpoint) {
+    session_.reset(InternetOpenW(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session_) throw TlvxError{kOpenSession, u"인터넷에 연결할 수 없습니다."};
+
+    connection_.reset(InternetConnectW(session_.get(), endpoint.server.c_str(), endpoint.port,
+                                       nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection_) throw TlvxError{kOpenConnection, u"인터넷 커넥션을 열 수 없습니다."};
+
+    DWORD limit = kConnectionsPerServer;
+    InternetSetOptionW(nullptr, INTERNET_OPTION_MAX_CONNS_PER_SERVER, &limit, sizeof limit);
+
+    LPCWSTR accept_types[] = {u"*/*", nullptr};
+    const DWORD flags = kRequestFlags | (endpoint.secure ? INTERNET_FLAG_SECURE : 0);
+    request_.reset(HttpOpenRequestW(connection_.get(), u"POST", endpoint.object_path.c_str(),
+                                    u"HTTP/1.1", nullptr, accept_types, flags, 0));
+    if (!request_) throw TlvxError{kOpenRequest, u"인터넷 요청을 열 수 없습니다."};
+  }
+
+  bool Send(std::string form) {
+    return HttpSendRequestW(request_.get(), kRequestHeaders.data(), kRequestHeaders.size(),
+                            form.data(), form.size());
+  }
+
+  // Empty if the reply has no such item, or one too long for the buffer.
+  std::u16string Query(DWORD item) {
+    WCHAR text[kHeaderBufferSize / sizeof(WCHAR)];
+    DWORD size = sizeof text;
+    return HttpQueryInfoW(request_.get(), item, text, &size, nullptr) ? text : u"";
+  }
+
+  // Appends the rest of the body, and gives false if it was cut short.
+  bool ReadInto(std::string& body) {
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
+    DWORD size = 0;
+    while (InternetReadFile(request_.get(), buffer.get(), kReadSize, &size)) {
+      if (size == 0) return true;
+      if (size > kLargestReply - body.size()) throw OutOfMemory();
+      // Left to itself the string could grow to twice the limit.
+      if (size > body.capacity() - body.size()) body.reserve(std::bit_ceil(body.size() + size));
+      body.append(buffer.get(), size);
+    }
+    return false;
+  }
+
+ private:
+  InternetHandle session_;
+  InternetHandle connection_;
+  InternetHandle request_;
+};
+
+std::u16string ReceiveText(Exchange& exchange, DWORD sent_at) {
+  const std::size_t announced_size = ReadCount(exchange.Query(HTTP_QUERY_CONTENT_LENGTH));
+  if (announced_size > kLargestReply) throw OutOfMemory();
+  std::string body;
+  body.reserve(announced_size);
+  LogDuration(Step::kHeaders, sent_at);
+
+  const DWORD first_read_at = GetTickCount();
+  const bool complete = exchange.ReadInto(body);
+  LogDuration(Step::kBody, first_read_at);
+  if (!complete) throw TransferError();
+
+  const bool compressed = exchange.Query(HTTP_QUERY_CONTENT_ENCODING) == u"gzip";
+  return compressed ? GzipToWide(body) : Utf8ToWide(body);
+}
+
+}  // namespace
+
+Endpoint SplitUrl(std::u16string_view url) {
+  constexpr DWORD kRoomToGrow = 16;  // For a "/" that is added, or an address that is written out.
+  const std::u16string text(Trimmed(url));
+  const DWORD capacity = text.size() + kRoomToGrow;
+  std::u16string server(capacity, u'\0');
+  std::u16string object_path(capacity, u'\0');
+
+  URL_COMPONENTSW parts{};
+  parts.dwStructSize = sizeof parts;
+  parts.lpszHostName = server.data();
+  parts.dwHostNameLength = capacity;
+  parts.lpszUrlPath = object_path.data();
+  parts.dwUrlPathLength = capacity;
+  if (!InternetCrackUrlW(text.c_str(), 0, 0, &parts)) return {};
+  return {.server = server.substr(0, parts.dwHostNameLength),
+          .object_path = object_path.substr(0, parts.dwUrlPathLength),
+          .port = parts.nPort,
+          .secure = parts.nScheme == INTERNET_SCHEME_HTTPS};
+}
+
+std::u16string PostRequest(const Endpoint& endpoint, std::string form) {
+  Exchange exchange(endpoint);
+  if (!exchange.Send(std::move(form))) throw TransferError();
+  const DWORD sent_at = GetTickCount();
+
+  const std::u16string status = exchange.Query(HTTP_QUERY_STATUS_CODE);
+  const std::u16string status_text = exchange.Query(HTTP_QUERY_STATUS_TEXT);
+  if (status != kStatusOk && status != kStatusErrorPage) throw TlvxError{kHttpStatus, status_text};
+
+  std::u16string reply = ReceiveText(exchange, sent_at);
+  if (status == kStatusErrorPage) {
+    throw TlvxError{kErrorPage,
+                    std::move(reply) + u"\r\n에러를 가지고 있는 페이지입니다.\r\n" + status_text};
+  }
+  return reply;
+}
+
+}  // namespace ov410::websvc

@@ -1,0 +1,83 @@
+#include "websvc/reply_parser.h"
+
+#include <utility>
+
+#include "websvc/text_search.h"
+
+namespace ov410::websvc {
+namespace {
+
+class Parser {
+ public:
+  explicit Parser(std::u16string_view reply) : reply_(reply) {}
+
+  std::optional<ReplyLayout> Parse() && {
+    if (!ExtractCount(set_counts_, layout_.set_count)) return std::nullopt;
+    while (MoreSetsClaimed() && (IsAhead(record_counts_) || IsAhead(field_counts_))) {
+      if (!ExtractSet(layout_.sets.emplace_back())) return std::nullopt;
+    }
+    return std::move(layout_);
+  }
+
+ private:
+  bool MoreSetsClaimed() const { return std::cmp_less(layout_.sets.size(), layout_.set_count); }
+
+  bool IsAhead(ElementSearch& search) { return search.NextFrom(position_) != ElementSearch::kNone; }
+
+  // A set that is short of values must not take those of the next one.
+  bool IsValueAhead() {
+    const std::size_t end_of_set =
+        MoreSetsClaimed() ? record_counts_.NextFrom(position_) : ElementSearch::kNone;
+    return values_.NextFrom(position_) < end_of_set;
+  }
+
+  bool ExtractSet(SetLayout& set) {
+    if (!ExtractCount(record_counts_, set.m_nRecordCount)) return false;
+    if (!ExtractCount(field_counts_, set.m_nFieldCount)) return false;
+
+    set.first_name = layout_.m_lpFieldName.size();
+    for (int field = 0; field < set.m_nFieldCount; ++field) {
+      if (!ExtractFieldText(names_, layout_.m_lpFieldName)) return false;
+    }
+
+    set.first_value = layout_.m_lpData.size();
+    const std::int64_t claimed = std::int64_t{set.m_nRecordCount} * set.m_nFieldCount;
+    for (; set.value_count < claimed && IsValueAhead(); ++set.value_count) {
+      if (!ExtractFieldText(values_, layout_.m_lpData)) return false;
+    }
+    return true;
+  }
+
+  // A count that is left out stays 0.
+  bool ExtractCount(ElementSearch& search, int& count) {
+    if (!IsAhead(search)) return true;
+    const auto text = search.Extract(position_);
+    if (text) count = ReadCount(*text);
+    return text.has_value();
+  }
+
+  bool ExtractFieldText(ElementSearch& search, std::deque<TextSpan>& spans) {
+    const auto text = search.Extract(position_);
+    if (!text) return false;
+    spans.push_back({.start = static_cast<std::uint32_t>(text->data() - reply_.data()),
+                     .length = static_cast<std::uint32_t>(text->size())});
+    return true;
+  }
+
+  const std::u16string_view reply_;
+  std::size_t position_ = 0;
+  ElementSearch set_counts_{reply_, u"PARAMCOUNT"};
+  ElementSearch record_counts_{reply_, u"RECORDCOUNT"};
+  ElementSearch field_counts_{reply_, u"FIELDCOUNT"};
+  ElementSearch names_{reply_, u"NAME"};
+  ElementSearch values_{reply_, u"F"};
+  ReplyLayout layout_;
+};
+
+}  // namespace
+
+std::optional<ReplyLayout> ParseResultSets(std::u16string_view reply) {
+  return Parser(reply).Parse();
+}
+
+}  // namespace ov410::websvc

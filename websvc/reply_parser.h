@@ -1,0 +1,44 @@
+// Finds the result sets in the text of a reply:
+//
+//   PARAMCOUNT, the number of sets; and for each set
+//   RECORDCOUNT, FIELDCOUNT, a NAME for each field, and an F for each field of each record.
+//
+// Whatever lies between these elements is skipped.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+namespace ov410::websvc {
+
+// Where a name or a value lies in the reply.
+struct TextSpan {
+  std::uint32_t start = 0;
+  std::uint32_t length = 0;
+};
+
+// One result set. All its names are there, but the values may end before its last record does.
+struct SetLayout {
+  int m_nRecordCount = 0;
+  int m_nFieldCount = 0;
+  std::uint32_t first_name = 0;   // In m_lpFieldName.
+  std::uint32_t first_value = 0;  // In m_lpData.
+  std::uint32_t value_count = 0;
+};
+
+// It has entries only for what the reply holds, however much more its counts claim. They are kept
+// in deques, which grow without a second copy.
+struct ReplyLayout {
+  int set_count = 0;
+  std::deque<SetLayout> sets;
+  std::deque<TextSpan> m_lpFieldName;
+  std::deque<TextSpan> m_lpData;
+};
+
+// Nothing if a field has no name or an element is never closed. Takes time in proportion to the
+// length of the reply.
+std::optional<ReplyLayout> ParseResultSets(std::u16string_view reply);
+
+}  // namespace ov410::websvc

@@ -1,0 +1,125 @@
+#include "websvc/result_set.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "websvc/errors.h"
+#include "websvc/text_search.h"
+
+namespace ov410::websvc {
+namespace {
+
+constexpr std::u16string_view kParseFailed = u"필드 파싱 에러";
+constexpr std::u16string_view kBeyondLastSet = u"결과셋의 수를 초과하였습니다.";
+constexpr std::u16string_view kBeforeFirstSet = u"결과셋의 BOF를 넘었습니다.";
+constexpr std::u16string_view kBeyondLastRecord = u"레코드셋의 수를 넘었습니다.";
+constexpr std::u16string_view kBeforeFirstRecord = u"레코드셋의 BOF를 넘었습니다.";
+
+}  // namespace
+
+bool TlvxResultSet::Parse(std::u16string reply) {
+  try {
+    if (auto layout = ParseResultSets(reply)) {
+      layout_ = std::move(*layout);
+      reply_ = std::move(reply);
+      MoveFirstResultSet();
+      return true;
+    }
+    error_text_ = kParseFailed;
+  } catch (const std::bad_alloc&) {
+    error_text_ = kOutOfMemoryText;
+  }
+  return false;
+}
+
+void TlvxResultSet::MoveFirstResultSet() {
+  current_set_ = HasSet(0) ? 0 : -1;
+  MoveFirst();
+}
+
+void TlvxResultSet::MoveLastResultSet() {
+  current_set_ = SetCount() - 1;
+  MoveFirst();
+}
+
+void TlvxResultSet::MoveNextResultSet() {
+  if (HasSet(current_set_ + 1)) return MoveResultSet(current_set_ + 1);
+  current_set_ = SetCount() - 1;
+  error_text_ = kBeyondLastSet;
+}
+
+void TlvxResultSet::MovePreviousResultSet() { MoveResultSet(current_set_ - 1); }
+
+void TlvxResultSet::MoveResultSet(int set) {
+  if (HasSet(set)) {
+    current_set_ = set;
+    MoveFirst();
+  } else if (set < 0 || SetCount() == 0) {
+    current_set_ = 0;
+    error_text_ = kBeforeFirstSet;
+  } else {
+    current_set_ = SetCount() - 1;
+    error_text_ = kBeyondLastSet;
+  }
+}
+
+void TlvxResultSet::MoveFirst() { current_record_ = std::min(0, LastRecord()); }
+
+void TlvxResultSet::MoveLast() { current_record_ = LastRecord(); }
+
+void TlvxResultSet::MoveNext() { current_record_ = std::min(current_record_ + 1, LastRecord()); }
+
+void TlvxResultSet::MovePrevious() { current_record_ = std::max(current_record_ - 1, 0); }
+
+void TlvxResultSet::MoveRecordSet(int record) {
+  if (record < 0) {
+    current_record_ = 0;
+    error_text_ = kBeforeFirstRecord;
+  } else if (record > LastRecord()) {
+    current_record_ = LastRecord();
+    error_text_ = kBeyondLastRecord;
+  } else {
+    current_record_ = record;
+  }
+}
+
+int TlvxResultSet::RecordCount(int set) const {
+  return HasSet(set) ? LayoutOf(set).m_nRecordCount : -1;
+}
+
+int TlvxResultSet::FieldCount(int set) const {
+  return HasSet(set) ? LayoutOf(set).m_nFieldCount : -1;
+}
+
+int TlvxResultSet::FieldNamed(int set, std::u16string_view name) const {
+  name = Trimmed(name);
+  for (int field = 0, count = FieldCount(set); field < count; ++field) {
+    if (FieldName(set, field) == name) return field;
+  }
+  return -1;
+}
+
+std::u16string_view TlvxResultSet::FieldName(int set, int field) const {
+  const SetLayout layout = LayoutOf(set);
+  if (field < 0 || field >= layout.m_nFieldCount) return {};
+  return TextOf(layout_.m_lpFieldName[layout.first_name + field]);
+}
+
+std::u16string_view TlvxResultSet::Value(int set, int record, int field) const {
+  const SetLayout layout = LayoutOf(set);
+  if (record < 0 || field < 0 || field >= layout.m_nFieldCount) return {};
+  const std::int64_t index = std::int64_t{record} * layout.m_nFieldCount + field;
+  if (index >= layout.value_count) return {};
+  return TextOf(layout_.m_lpData[layout.first_value + index]);
+}
+
+SetLayout TlvxResultSet::LayoutOf(int set) const {
+  return set >= 0 && std::cmp_less(set, layout_.sets.size()) ? layout_.sets[set] : SetLayout{};
+}
+
+std::u16string_view TlvxResultSet::TextOf(TextSpan span) const {
+  return std::u16string_view(reply_).substr(span.start, span.length);
+}
+
+}  // namespace ov410::websvc

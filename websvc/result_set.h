@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "websvc/reply_parser.h"
+
+namespace ov410::websvc {
+
+// The result sets of one reply and the cursor over them. It keeps the reply's text, out of which
+// names and values are cut when they are asked for.
+class TlvxResultSet {
+ public:
+  // Call it once. On failure there are no sets, and the error text says why.
+  bool Parse(std::u16string reply);
+
+  // Why the parse failed, or which end a move last went beyond.
+  std::u16string_view error_text() const { return error_text_; }
+
+  // ---- The cursor. It may rest where there is nothing, as on record -1 of an empty set. ----
+
+  int current_set() const { return current_set_; }
+  int current_record() const { return current_record_; }
+
+  void MoveFirstResultSet();
+  void MoveLastResultSet();
+  void MoveNextResultSet();
+  void MovePreviousResultSet();
+  void MoveResultSet(int set);
+
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+  void MoveRecordSet(int record);
+
+  // ---- The content. What does not exist is -1 or the empty text. ----
+
+  int SetCount() const { return layout_.set_count; }
+  int RecordCount(int set) const;
+  int FieldCount(int set) const;
+
+  int FieldNamed(int set, std::u16string_view name) const;
+  std::u16string_view FieldName(int set, int field) const;
+  std::u16string_view Value(int set, int record, int field) const;
+
+ private:
+  bool HasSet(int set) const { return set >= 0 && set < SetCount(); }
+  int LastRecord() const { return LayoutOf(current_set_).m_nRecordCount - 1; }
+
+  // That of an empty set for one that the reply does not hold.
+  SetLayout LayoutOf(int set) const;
+  std::u16string_view TextOf(TextSpan span) const;
+
+  std::u16string reply_;
+  ReplyLayout layout_;
+  std::u16string_view error_text_;
+  int current_set_ = -1;
+  int current_record_ = -1;
+};
+
+}  // namespace ov410::websvc

@@ -1,0 +1,153 @@
+/* The Remote Access Service: the phone book, the modem and dial-up connections. The link is
+ * simulated, and the phone book lives in memory only, so that no password reaches a file.
+ *
+ * Every call gives 0 or an error number. A record's dwSize must hold its size; in a list, that of
+ * the first record. The unnamed text argument is the phone book, of which there is only one. */
+#pragma once
+
+#include <windef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ERROR_BUFFER_TOO_SMALL 603
+#define ERROR_BUFFER_INVALID 610
+#define ERROR_CANNOT_FIND_PHONEBOOK_ENTRY 623
+#define ERROR_USER_DISCONNECTION 631
+#define ERROR_INVALID_SIZE 632
+#define ERROR_NO_ANSWER 678
+
+/* In characters, without the terminator. */
+#define RAS_MaxEntryName 20
+#define RAS_MaxDeviceType 16
+#define RAS_MaxDeviceName 128
+#define RAS_MaxAreaCode 10
+#define RAS_MaxPhoneNumber 128
+#define RAS_MaxCallbackNumber 48
+#define UNLEN 256
+#define PWLEN 256
+#define DNLEN 15
+
+/* ---- Devices ---- */
+
+#define RASDT_Modem TEXT("modem")
+
+typedef struct RASDEVINFO {
+  DWORD dwSize;
+  WCHAR szDeviceType[RAS_MaxDeviceType + 1];
+  WCHAR szDeviceName[RAS_MaxDeviceName + 1];
+} RASDEVINFO;
+
+/* As every listing: `size` brings the bytes of the buffer and takes back those that the list needs,
+ * and `count` is set also when the result is ERROR_BUFFER_TOO_SMALL. */
+DWORD RasEnumDevices(RASDEVINFO* devices, LPDWORD size, LPDWORD count);
+
+/* ---- The phone book. Names are compared without regard to case. ---- */
+
+#define RASEO_IpHeaderCompression 0x8u
+#define RASEO_RemoteDefaultGateway 0x10u
+#define RASEO_DisableLcpExtensions 0x20u
+#define RASEO_ModemLights 0x100u
+#define RASEO_SwCompression 0x200u
+#define RASEO_UseLogonCredentials 0x4000u
+
+#define RASNP_Ip 4u
+#define RASFP_Ppp 1u
+
+/* Only the fields that the kit uses. */
+typedef struct RASENTRY {
+  DWORD dwSize;
+  DWORD dwfOptions;
+  DWORD dwCountryCode;
+  WCHAR szAreaCode[RAS_MaxAreaCode + 1];
+  WCHAR szLocalPhoneNumber[RAS_MaxPhoneNumber + 1];
+  DWORD dwfNetProtocols;
+  DWORD dwFramingProtocol;
+  WCHAR szDeviceType[RAS_MaxDeviceType + 1];
+  WCHAR szDeviceName[RAS_MaxDeviceName + 1];
+} RASENTRY;
+
+typedef struct RASENTRYNAME {
+  DWORD dwSize;
+  WCHAR szEntryName[RAS_MaxEntryName + 1];
+} RASENTRYNAME;
+
+typedef struct RASDIALPARAMS {
+  DWORD dwSize;
+  WCHAR szEntryName[RAS_MaxEntryName + 1];
+  WCHAR szPhoneNumber[RAS_MaxPhoneNumber + 1];
+  WCHAR szCallbackNumber[RAS_MaxCallbackNumber + 1];
+  WCHAR szUserName[UNLEN + 1];
+  WCHAR szPassword[PWLEN + 1];
+  WCHAR szDomain[DNLEN + 1];
+} RASDIALPARAMS;
+
+/* 0 for a name that a new entry could have, ERROR_ALREADY_EXISTS for one that is in use. */
+DWORD RasValidateEntryName(LPCWSTR, LPCWSTR name);
+
+/* Oldest first. */
+DWORD RasEnumEntries(LPCWSTR, LPCWSTR, RASENTRYNAME* names, LPDWORD size, LPDWORD count);
+
+/* Creates or changes an entry. The device configuration is kept as it comes, and may be null. */
+DWORD RasSetEntryProperties(LPCWSTR, LPCWSTR name, const RASENTRY* entry, DWORD entry_size,
+                            const BYTE* configuration, DWORD configuration_size);
+DWORD RasGetEntryProperties(LPCWSTR, LPCWSTR name, RASENTRY* entry, LPDWORD entry_size,
+                            LPBYTE configuration, LPDWORD configuration_size);
+DWORD RasDeleteEntry(LPCWSTR, LPCWSTR name);
+
+/* The user name, password and domain of the entry that the record names. */
+DWORD RasSetEntryDialParams(LPCWSTR, const RASDIALPARAMS* parameters, BOOL remove_password);
+DWORD RasGetEntryDialParams(LPCWSTR, RASDIALPARAMS* parameters, BOOL* has_password);
+
+/* ---- Connections ---- */
+
+DECLARE_HANDLE(HRASCONN);
+
+typedef enum RASCONNSTATE {
+  RASCS_OpenPort = 0,
+  RASCS_PortOpened = 1,
+  RASCS_ConnectDevice = 2,
+  RASCS_DeviceConnected = 3,
+  RASCS_AllDevicesConnected = 4,
+  RASCS_Authenticate = 5,
+  RASCS_Authenticated = 14,
+  RASCS_Connected = 0x2000,
+  RASCS_Disconnected = 0x2001
+} RASCONNSTATE;
+
+typedef struct RASCONN {
+  DWORD dwSize;
+  HRASCONN hrasconn;
+  WCHAR szEntryName[RAS_MaxEntryName + 1];
+} RASCONN;
+
+typedef struct RASCONNSTATUS {
+  DWORD dwSize;
+  RASCONNSTATE rasconnstate;
+  DWORD dwError;
+  WCHAR szDeviceType[RAS_MaxDeviceType + 1];
+  WCHAR szDeviceName[RAS_MaxDeviceName + 1];
+} RASCONNSTATUS;
+
+/* wParam is the new state, lParam the error that led to it or 0. */
+#define WM_RASDIALEVENT 0xCCCDu
+
+/* With a null notifier, returns when the dial has ended. Otherwise `notifier_type` must be
+ * 0xFFFFFFFF and the notifier a window, which is posted each state; the call then returns at once.
+ *
+ * Either way the handle is stored, atomically, before the dial begins: another thread can cancel
+ * the dial by hanging it up. */
+DWORD RasDial(LPVOID, LPCWSTR, const RASDIALPARAMS* parameters, DWORD notifier_type,
+              LPVOID notifier, HRASCONN* connection);
+
+/* Those that are being dialled, connected or being hung up, oldest first. */
+DWORD RasEnumConnections(RASCONN* connections, LPDWORD size, LPDWORD count);
+
+/* A connection whose link is lost reads RASCS_Disconnected until it is hung up. */
+DWORD RasGetConnectStatus(HRASCONN connection, RASCONNSTATUS* status);
+DWORD RasHangUp(HRASCONN connection);
+
+#ifdef __cplusplus
+}
+#endif

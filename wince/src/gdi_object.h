@@ -1,0 +1,10 @@
+#pragma once
+
+#include "wince/src/handles.h"
+
+namespace wince {
+
+// Whatever DeleteObject takes.
+class GdiObject : public Object {};
+
+}  // namespace wince
