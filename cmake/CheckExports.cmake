@@ -1,6 +1,6 @@
 # Fails unless the shared library LIBRARY exports exactly the names in EXPECTED.
 
-execute_process(COMMAND ${NM} --dynamic --defined-only --demangle --just-symbols ${LIBRARY}
+execute_process(COMMAND ${NM} --dynamic --defined-only --demangle --format=just-symbols ${LIBRARY}
                 OUTPUT_VARIABLE symbols OUTPUT_STRIP_TRAILING_WHITESPACE
                 COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX REPLACE "\\([^\n]*" "" symbols "${symbols}")
