@@ -15,8 +15,7 @@ using namespace ov410;
 
 namespace {
 
-// When the process exits, rfgate's thread goes on reporting after this library's destructors have
-// run, so its state has none. The sent message keeps the thread and the window in step.
+// The sent message keeps rfgate's thread and the window in step.
 std::atomic<HWND> tag_window = nullptr;
 std::array<BYTE, RF_TAG_SLOT_SIZE> last_tag = {};
 
@@ -27,6 +26,30 @@ void BridgeTagCallback(const BYTE* id, int length) {
   std::copy_n(id, last_tag[0], last_tag.begin() + 1);
   SendMessageW(tag_window, RF_MSG_NEWTAG, 0, 0);
 }
+
+// rfgate may outlive this library, and some of its modules keep a callback even after a stop. Only
+// disconnecting makes them all forget it.
+class CallbackLoan {
+ public:
+  ~CallbackLoan() {
+    if (!lent_) return;
+
+    // rfgate cannot wait for a thread that is itself waiting for the window procedure we are in.
+    while (ReplyMessage(0)) {
+    }
+    rfDisConnection();
+  }
+
+  TagCallback Lend() {
+    lent_ = true;
+    return BridgeTagCallback;
+  }
+
+ private:
+  std::atomic<bool> lent_ = false;
+};
+
+CallbackLoan callback_loan;
 
 char* CopyWithoutTerminator(const char* text, char* buffer) {
   std::ranges::copy(TextAt(text), buffer);
@@ -57,7 +80,7 @@ ReaderStatusPacket Pack(const ReaderStatusRecord& record) {
 
 int rfBridgeReadPortalID(HWND window, int parameter) {
   tag_window = window;
-  rfReadPortalID(BridgeTagCallback, parameter);
+  rfReadPortalID(callback_loan.Lend(), parameter);
   return 1;
 }
 

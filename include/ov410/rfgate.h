@@ -260,8 +260,8 @@ int rfReadID(BYTE* record, int* long_id);
 /* Legacy, under the codes 1, 4 (up to 24 bytes) and 16 (up to 12): `record` is the data.
  *
  * Others: `record` is a word address in one byte, then `length` bytes, at most 512. PZDRFID ignores
- * the address and starts at word 0. Reading replaces the address by the length, but for "M" under
- * code 4. */
+ * the address, starts at word 0 and reads at most 500. Reading replaces the address by the length,
+ * but for "M" under code 4. */
 int rfWriteUserData(const BYTE* record, int length);
 int rfReadUserData(BYTE* record, int length);
 

@@ -35,5 +35,15 @@ TEST_F(Bridge, PacksTheStatusAndCopiesTextsWithoutATerminator) {
   EXPECT_STREQ(rfBridgeGetApiVersion(text), "Rev 3.09..");
 }
 
+TEST_F(Bridge, PassesSettingsOn) {
+  Connect('A');
+  device_->Expect(Hex("06 00 12 E1"), Hex("00"));
+  EXPECT_EQ(rfBridgeSetRFPowerLevel(30), 1);
+  rfBridgeSetSensitivity(0x5A);
+  EXPECT_THAT(device_->TakeWritten(), testing::Contains(0x5A));
+  char text[] = "....";
+  EXPECT_STREQ(rfBridgeGetFirmwareVersion(text), "V1..");
+}
+
 }  // namespace
 }  // namespace ov410::test

@@ -1,3 +1,5 @@
+#include <ov410/rfbridge.h>
+
 #include <map>
 
 #include "tests/readerfront/front_test.h"
@@ -82,6 +84,22 @@ TEST_P(EveryKind, CanBeStoppedAndStartedFromItsCallback) {
   rfReadPortalID(OnTag, 0);
   EXPECT_GE(TakeTags(6000).size(), 3u);
   EXPECT_EQ(RunningThreadCount(), 1u);
+}
+
+// The bridge makes every kind report to a window.
+TEST_P(EveryKind, CanBeEndedWhileItsThreadWaitsForTheCallersWindow) {
+  Connect(GetParam());
+  TestWindow window;
+  void (*const endings[])() = {[] { rfStopPortalID(); }, [] { rfSetProtocol(4); }, rfDisConnection};
+  for (const auto end : endings) {
+    rfBridgeReadPortalID(window.handle(), 0);
+    Sleep(3000);
+    end();
+    if (!kwan_) {
+      EXPECT_FALSE(window.TakeMessages(1000).empty());
+    }
+  }
+  EXPECT_EQ(RunningThreadCount(), 0u);
 }
 
 TEST_P(EveryKind, SurvivesBabbleAndThenUnplugging) {

@@ -1,3 +1,5 @@
+#include <ov410/rfbridge.h>
+
 #include "common/loaded_library.h"
 #include "tests/readerfront/front_test.h"
 
@@ -43,6 +45,39 @@ TEST_P(Loading, AProcessMayExitInTheMiddleOfAReading) {
     static const auto* const never_freed = new LoadedLibrary(LoadAndConnect());
     OV410_FIND_EXPORT(*never_freed, rfReadPortalID)(OnTag, 0);
     EXPECT_FALSE(TakeTags(2100).empty());
+  });
+}
+
+TEST_P(Loading, TheBridgeTakesItsCallbackAlongWhenItGoesBeforeTheFront) {
+  const LoadedLibrary front = LoadAndConnect();
+  LoadedLibrary(u"RFBRIDGE.dll").Free();
+  EXPECT_EQ(OV410_FIND_EXPORT(front, rfIsConnection)(), 1);  // That one had started nothing.
+
+  for (const bool from_window : {false, true}) {
+    if (from_window && GetParam() == 'm') continue;
+    OV410_FIND_EXPORT(front, rfSetProtocol)(4);
+    ASSERT_EQ(OV410_FIND_EXPORT(front, rfConnection)(), 1);
+    LoadedLibrary bridge(u"RFBRIDGE.dll");
+    TestWindow window;
+    if (from_window) window.OnMessage([&](const Message&) { bridge.Free(); });
+    OV410_FIND_EXPORT(bridge, rfBridgeReadPortalID)(window.handle(), 0);
+    EXPECT_FALSE(window.TakeMessages(3000).empty());
+    bridge.Free();
+    EXPECT_FALSE(IsLibraryLoaded(u"RFBRIDGE.dll"));
+
+    if (device_) device_->Send(tag_frame_);
+    EXPECT_THAT(window.TakeMessages(1000), testing::IsEmpty());
+    EXPECT_EQ(RunningThreadCount(), 0u);
+  }
+}
+
+TEST_P(Loading, AProcessMayExitWhileTheBridgeWaitsForItsWindow) {
+  InChildProcess([] {
+    static const auto* const bridge = new LoadedLibrary(u"RFBRIDGE.dll");
+    static auto* const window = new TestWindow;
+    LoadAndConnect();
+    OV410_FIND_EXPORT(*bridge, rfBridgeReadPortalID)(window->handle(), 0);
+    Sleep(2100);
   });
 }
 
