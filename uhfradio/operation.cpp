@@ -28,7 +28,10 @@ void Operation::RunOperation(const Context& context) {
     ReportEnd();
     return true;
   });
-  if (!reported || silenced_) outcome_ = {.value = kCommandError.value};
+  if (!reported || silenced_) {
+    outcome_ = {.value = kCommandError.value};
+    result_ok_ = false;
+  }
   ended_.Set();
 }
 
@@ -48,6 +51,7 @@ RfidCommonParameters Operation::CommonParameters(std::uint32_t tag_stop_count) {
 }
 
 void Operation::Report(ResultCode code) {
+  result_ok_ = code == kOk;
   if (!silenced_) context_.results->Report(code, sync());
 }
 

@@ -59,6 +59,10 @@ class Operation {
   // Only once it has ended.
   const SyncOutcome& outcome() const { return outcome_; }
 
+  // Only once it has ended: whether its own last result is "OK". The library's cannot tell, for
+  // nearly every call from another thread sets that to "OK", even one that cuts this short.
+  bool LeftResultOk() const { return result_ok_; }
+
  protected:
   virtual RfidStatus CallHost() = 0;
 
@@ -97,6 +101,7 @@ class Operation {
   Context context_ = {};
   PacketParser parser_;
   SyncOutcome outcome_;
+  bool result_ok_ = true;
   bool tag_seen_ = false;
   bool answered_ = false;  // The tag has carried out the whole command.
 

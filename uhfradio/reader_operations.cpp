@@ -49,7 +49,7 @@ bool Reader::StartAccess(const WCHAR* mask, const AccessMaker& make) {
   }
   if (!results_.IsPolling()) return true;
   launch.operation->AwaitEnd();
-  return results_.LastResultIs(kOk);
+  return launch.operation->LeftResultOk();
 }
 
 bool Reader::Stop() {

@@ -34,11 +34,6 @@ std::u16string Results::LatestData() const {
   return *Render(latest_data_);
 }
 
-bool Results::LastResultIs(ResultCode code) const {
-  const Lock lock(lock_);
-  return last_text_ == code.text;
-}
-
 void Results::SetLastResult(ResultCode code) {
   const Lock lock(lock_);
   CopyText(code.text, last_text_, std::size(last_text_));

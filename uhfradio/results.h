@@ -40,7 +40,6 @@ class Results {
   std::u16string LatestData() const;
 
   const WCHAR* last_text() const { return last_text_; }
-  bool LastResultIs(ResultCode code) const;
 
   // ---- For the library ----
 

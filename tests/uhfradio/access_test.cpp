@@ -66,6 +66,31 @@ TEST_F(RadioAccessTest, LockedBanksRefuseAndAKilledTagFallsSilent) {
   EXPECT_EQ(ReadDone('1', 2, 1, nullptr), "BBBB");
 }
 
+TEST_F(RadioAccessTest, TheQueuedLockCommandsPassTheirFieldsPasswordAndMask) {
+  const auto check = [this](int started, const std::string& values) {
+    EXPECT_EQ(started, 1) << values;
+    TakeResults();
+    EXPECT_THAT(TakeHostCalls("TagLock"), ElementsAre("RFID_18K6CTagLock 1 " + values));
+  };
+  check(OVKSUHF_Lock(0, 1, 0, 1, 0, kFirst), "0 4 2 4 2 4 0x11111111");
+  check(OVKSUHF_Lock_TagSelect(1, 0, 0, 0, 1, u"1f", u"B"), "1 2 4 4 4 2 31");
+  check(OVKSUHF_UnLock(0, 1, 1, 0, 0, kFirst), "0 4 0 0 4 4 0x11111111");
+  check(OVKSUHF_UnLock_TagSelect(1, 0, 0, 1, 0, u"123456789", u"B"), "1 0 4 4 0 4 0x12345678");
+  check(OVKSUHF_Permalock(1, 1, kFirst), "0 3 4 4 4 4 0x11111111");
+  check(OVKSUHF_Permalock_TagSelect(2, 0, kFirst, u"B"), "1 4 1 4 4 4 0x11111111");
+}
+
+TEST_F(RadioAccessTest, AnAccessThatTheRadioWillNotBeReadiedForIsNotSent) {
+  for (const char* call : {"RFID_18K6CSetSelectCriteria", "RFID_18K6CSetQueryTagGroup",
+                           "RFID_18K6CSetSingulationAlgorithmParameters",
+                           "RFID_AntennaPortGetConfiguration", "CreateThread"}) {
+    MakeFail(call);
+    EXPECT_EQ(OVKSUHF_TagKill_TagSelect(kFirst, u"BB"), 0) << call;
+    EXPECT_THAT(TakeResults(), ElementsAre("Command Error")) << call;
+    EXPECT_THAT(TakeHostCalls("TagKill"), IsEmpty()) << call;
+  }
+}
+
 TEST_F(RadioAccessTest, UnusableArgumentsSendNothing) {
   const std::function<int()> calls[] = {
       [] { return OVKSUHF_BankSelectRead('3', 0, 1, u"1234567"); },
@@ -163,8 +188,8 @@ TEST_F(RadioAccessTest, EachQueuedErrorKeepsItsOwnText) {
   for (const char* failure :
        {"03 0B 00", "03 21 00", "03 22 00", "09 00 00", "01 00 81", "01 00 87", "01 00 44"}) {
     const Bytes f = Hex(failure);
-    Script({AccessBegins() + TagAnswers() + Bytes{1, f[0]} + Hex("0600 0400 0000 00000000") +
-            Bytes{0xC2, f[1], 0, 0, 0, 0, 0, 0, f[2], 0, 0, 0} + CommandEnds()});
+    Script({AccessBegins() + TagAnswers() + AccessEnds(f[0], 0xC2, {f[2], 0, 0, 0}, f[1]) +
+            CommandEnds()});
     OVKSUHF_READ_USER_MEMORY(0, 1);
     Sleep(100);
   }
@@ -189,6 +214,24 @@ TEST_F(RadioAccessTest, ChipCommandsFillTheirRecords) {
         "BlockLock_Secure 1 0 17411 0x11111111 0x22222222");
   check(OVKSUHF_BlockReadUnlock_Secure_TagSelect(3, 1, nullptr, kSecond, nullptr),
         "BlockReadLock_Secure 1 0 8195 0 0x22222222");
+  check(OVKSUHF_PermaReadLock_Secure_TagSelect(1, 0, 0, nullptr, nullptr),
+        "ReadLock_Secure 1 0 4112 0");
+  check(OVKSUHF_ReadUnlock_Secure_TagSelect(0, 1, 0, nullptr, nullptr),
+        "ReadLock_Secure 1 0 2048 0");
+  check(OVKSUHF_BlockLock_Secure_TagSelect(3, 0, 1, nullptr, nullptr, nullptr),
+        "BlockLock_Secure 1 0 8707 0 0");
+  check(OVKSUHF_BlockUnlock_Secure_TagSelect(3, 1, 0, nullptr, nullptr, nullptr),
+        "BlockLock_Secure 1 0 32771 0 0");
+  check(OVKSUHF_PermaBlockUnlock_Secure_TagSelect(3, 1, 1, nullptr, nullptr, nullptr),
+        "BlockLock_Secure 1 0 20483 0 0");
+  check(OVKSUHF_BlockReadLock_Secure_TagSelect(3, 1, nullptr, nullptr, nullptr),
+        "BlockReadLock_Secure 1 0 8707 0 0");
+  check(OVKSUHF_PermaBlockReadLock_Secure_TagSelect(3, 1, nullptr, nullptr, nullptr),
+        "BlockReadLock_Secure 1 0 4355 0 0");
+  check(OVKSUHF_PermaBlockReadUnlock_Secure_TagSelect(3, 1, nullptr, nullptr, nullptr),
+        "BlockReadLock_Secure 1 0 4099 0 0");
+  check(OVKSUHF_MBLock_Iflex_TagSelect(9, 1, 2, nullptr, nullptr, nullptr),
+        "MBLock_Iflex 1 0 20 0 0 0 9 0 0");
   check(OVKSUHF_BankSelectWriteMultiple_Secure_TagSelect('3', 4, u"00070008", nullptr, nullptr),
         "WriteMultiple_Secure 1 0 3 4 2 1 3 0 7 8");
   check(OVKSUHF_GetSysInfo_Secure_TagSelect(kFirst, nullptr), "GetSysInfo_Secure 1 0 0x11111111",

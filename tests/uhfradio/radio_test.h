@@ -63,6 +63,13 @@ inline Bytes TagAnswers() {
   return Hex("01 80 0500 0500 0000  00000000 00641000 00000000 0800 AAAA 0000 0000");
 }
 
+// A tag access packet, with fewer than 1000 bytes of data in whole words.
+inline Bytes AccessEnds(std::uint8_t flags, std::uint8_t command, const Bytes& data = {},
+                        std::uint8_t tag_error = 0) {
+  const std::uint8_t words = 3 + data.size() / 4;
+  return Bytes{1, flags, 6, 0, words, 0, 0, 0, 0, 0, 0, 0, command, tag_error} + Bytes(6) + data;
+}
+
 // A library that is not yet powered, with the tags 0800AAAA, 0800BBBB and 0800BCCC before it.
 class RadioTest : public TerminalTest {
  protected:
