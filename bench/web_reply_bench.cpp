@@ -11,6 +11,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "common/text.h"
 #include "tests/websvc/http_replies.h"
@@ -56,7 +57,12 @@ double CpuSeconds() {
   return now.tv_sec + now.tv_nsec / 1e9;
 }
 
-// A query with its own server, and the best time and the most memory that it has taken.
+double Median(std::vector<double> values) {
+  std::ranges::sort(values);
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A query with its own server, its time in the last run, and the most memory that it has taken.
 class Query {
  public:
   Query(std::size_t size, Form form) {
@@ -65,19 +71,19 @@ class Query {
     tlvxSetParamFieldCount(id_, 1);
   }
 
-  // Whether the last record came through.
-  bool Run() {
+  // Makes the call so many times. False unless the last record came through each time.
+  bool Run(int times) {
     const std::ptrdiff_t held_before = most_bytes_held = bytes_held;
     const double start = CpuSeconds();
-    tlvxExecuteQuery(id_);
-    seconds_ = std::min(seconds_, CpuSeconds() - start);
+    for (int i = 0; i < times; ++i) {
+      tlvxExecuteQuery(id_);
+      tlvxDATA_MoveLast(id_);
+      if (TextAt(tlvxDATA_GetFieldAtName(id_, u"AT")) != u"창고") return false;
+      tlvxFreeMemory(id_);
+    }
+    seconds_ = (CpuSeconds() - start) / times;
     bytes_ = std::max<double>(bytes_, most_bytes_held - held_before);
-
-    tlvxDATA_MoveLast(id_);
-    const bool complete = TextAt(tlvxDATA_GetFieldAtName(id_, u"AT")) == u"창고";
-    tlvxFreeMemory(id_);
-    malloc_trim(0);  // Or only the small reply would find its memory ready for use.
-    return complete;
+    return true;
   }
 
   double seconds() const { return seconds_; }
@@ -86,7 +92,7 @@ class Query {
  private:
   LoopbackServer server_;
   const int id_ = tlvxCreateTlvxMgr();
-  double seconds_ = std::numeric_limits<double>::infinity();
+  double seconds_ = 0;
   double bytes_ = 0;
 };
 
@@ -96,9 +102,14 @@ void LargeReply(benchmark::State& state, Form form) {
   Query small(kSmallReply, form);
   Query large(kLargeReply, form);
   bool complete = true;
-  for ([[maybe_unused]] const auto round : state) complete = small.Run() && large.Run() && complete;
+  std::vector<double> time_ratios;
+  for ([[maybe_unused]] const auto round : state) {
+    // Samples of equal length, side by side, are disturbed alike on a busy machine.
+    complete = small.Run(kLargeReply / kSmallReply) && large.Run(1) && complete;
+    if (complete) time_ratios.push_back(large.seconds() / small.seconds());
+  }
 
-  const double time_ratio = large.seconds() / small.seconds();
+  const double time_ratio = Median(time_ratios);
   const double memory_ratio = large.bytes() / kLargeReply;
   state.counters["1MB_ms"] = 1000 * small.seconds();
   state.counters["10MB_ms"] = 1000 * large.seconds();
@@ -134,6 +145,12 @@ void operator delete(void* block, std::size_t) noexcept { operator delete(block)
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
+
+  // The heap keeps what is freed. By default it would keep a small reply's memory and give a large
+  // one's back, and the ratio would show the host's price for fresh pages.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+
   tlvxStartTlvxSvc();
   benchmark::RunSpecifiedBenchmarks();
   return within_bounds ? EXIT_SUCCESS : EXIT_FAILURE;
