@@ -73,8 +73,7 @@ int tlvxEmptyParam(int id);
 int tlvxExecuteMethod(int id);
 int tlvxExecuteQuery(int id);
 
-/* Why the last failed call failed, in Korean or in the server's words. Success does not clear it.
- */
+/* The last failure's reason, in Korean or in the server's words. Success does not clear it. */
 const WCHAR* tlvxGetError(int id);
 
 /* Frees the result sets. */

@@ -15,8 +15,7 @@ extern "C" {
 int tlvxPowerOnCDMA(void);
 int tlvxPowerDownCDMA(void);
 
-/* Gives 1. An earlier manager is freed; its connection stays up, and
- * tlvxRasDataConnect adopts it. */
+/* Gives 1. An earlier manager is freed; its connection stays up for tlvxRasDataConnect to adopt. */
 int tlvxCreateCERasManager(void);
 
 /* Hangs up as one try of tlvxRasDataDisconnect does, deletes the phone-book entry and frees the
@@ -33,8 +32,8 @@ int tlvxRemoveCERasManager(const WCHAR* entry);
  *       6  (ERROR_INVALID_HANDLE) there is no manager
  *      87  (ERROR_INVALID_PARAMETER) a text is null or too long: the entry name may have 20
  *          characters, the device and the number 128, the user name and the password 256
- *     183  (ERROR_ALREADY_EXISTS) the entry is connected, and the manager has adopted the
- * connection 610  the entry could not be created
+ *     183  (ERROR_ALREADY_EXISTS) the entry is connected; the manager has adopted its connection
+ *     610  the entry could not be created
  *
  * or the error with which the system refused the credentials or the dial. */
 DWORD tlvxRasDataConnect(const WCHAR* entry, const WCHAR* device, const WCHAR* user,

@@ -31,6 +31,7 @@ class LinkTest : public SerialModuleTest {
 
 TEST_F(LinkTest, PowersTheModuleAndProbesIt) {
   const DWORD start = GetTickCount();
+  EXPECT_EQ(OV410UHF_PowerOnInit(), 1);
   EXPECT_EQ(OV410UHF_PowerON(), 1);
   EXPECT_EQ(GetTickCount() - start, 3100u);
   EXPECT_EQ(TakeBoardTrace(), "804:2 20 22");

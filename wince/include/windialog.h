@@ -84,7 +84,6 @@ LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wparam, LP
 #define BM_CLICK 0x00F5u /* As a tap: toggles a check box, and sends the parent BN_CLICKED. */
 
 #define BN_CLICKED 0
-#define BST_UNCHECKED 0
 #define BST_CHECKED 1
 
 /* ---- The class "edit" ---- */
