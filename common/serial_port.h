@@ -17,8 +17,6 @@ namespace ov410 {
 // A port whose device is gone fails at once, so a loop that tries again must pause first.
 class SerialPort {
  public:
-  static constexpr DWORD kPauseAfterFailure = 100;  // In milliseconds.
-
   struct Status {
     DWORD errors;  // CE_ flags since the last query.
     std::size_t bytes_waiting;

@@ -65,7 +65,7 @@ std::optional<std::uint8_t> ModulePort::NextByte(const StopSignal& stop) {
     std::uint8_t byte = 0;
     const auto read = port_.Read({&byte, 1});
     if (!read) {
-      stop.Sleep(SerialPort::kPauseAfterFailure);
+      stop.Sleep(kPauseAfterFailure);
     } else if (!read->empty()) {
       return byte;
     }

@@ -98,7 +98,7 @@ void ModuleLink::UhfReaderThread(const StopSignal& stop) {
       Receive(*byte);
     } else if (!stop.Requested()) {
       ForgetInput();
-      while (stop.Sleep(SerialPort::kPauseAfterFailure) && !port_.WaitForCharacter()) {
+      while (stop.Sleep(kPauseAfterFailure) && !port_.WaitForCharacter()) {
       }
     }
   }

@@ -44,7 +44,7 @@ ListeningPort::Sequel ListeningPort::AwaitNextEvent() {
 void ListeningPort::Listen(const StopSignal& stop) {
   while (!stop.Requested()) {
     if (port_.WaitForCharacter() && HandleWaitingBytes(stop)) continue;
-    if (!stop.Sleep(SerialPort::kPauseAfterFailure)) break;
+    if (!stop.Sleep(kPauseAfterFailure)) break;
 
     // What has come in during the pause is the rest of the broken answer.
     const Lock lock(lock_);

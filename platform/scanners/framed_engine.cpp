@@ -54,7 +54,7 @@ void FramedEngine::NewScanReadThread(HWND window, const StopSignal& stop) {
     const auto byte = port_.ReadByte();
     if (!byte) {
       frames = {};
-      stop.Sleep(SerialPort::kPauseAfterFailure);
+      stop.Sleep(kPauseAfterFailure);
     } else if (const auto frame = frames.Add(*byte)) {
       Handle(*frame, window);
     }

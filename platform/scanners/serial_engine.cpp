@@ -132,7 +132,7 @@ void SerialEngine::Scan1DReadThread(const StopSignal& stop) {
     if (!received) {
       lines.NoteGap();
       request_.End();
-      stop.Sleep(SerialPort::kPauseAfterFailure);
+      stop.Sleep(kPauseAfterFailure);
       continue;
     }
     if (lines.is_dropping() && silence.Elapsed() >= kEndOfTransmission) lines = {};

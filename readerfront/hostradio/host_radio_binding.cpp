@@ -17,7 +17,6 @@ constexpr RadioHost::PortField kDwellTime = &RfidPortConfiguration::dwell_time;
 constexpr int kPowerPerLevel = 10;
 constexpr int kFirstDwellTime = 150;
 constexpr DWORD kPauseAfterStopping = 200;
-constexpr DWORD kPauseAfterFailure = 100;
 constexpr int kKillTries = 5;
 
 constexpr TagAddress kUserDataAddress{kUserBank, 0};

@@ -84,7 +84,7 @@ class LegacyP1Reader final : public LegacyTagReader {
       }
 
       // Only a round on a port that fails is quicker than this.
-      if (const DWORD pause = round.LeftOf(SerialPort::kPauseAfterFailure)) stop.Sleep(pause);
+      if (const DWORD pause = round.LeftOf(kPauseAfterFailure)) stop.Sleep(pause);
     }
   }
 };
