@@ -8,8 +8,8 @@
 
 #include "common/bytes.h"
 #include "common/lock.h"
+#include "platform/posted_buffers.h"
 #include "platform/printer/printer_answers.h"
-#include "platform/readers/answer_line.h"
 #include "platform/readers/listening_port.h"
 
 namespace ov410::platform {

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/control_bytes.h"
+
 namespace ov410::platform {
 namespace {
 

@@ -1,4 +1,3 @@
-// What the devices that answer in lines of ASCII have in common.
 #pragma once
 
 #include <array>
@@ -8,13 +7,6 @@
 #include <string_view>
 
 namespace ov410::platform {
-
-inline constexpr std::uint8_t kStx = 0x02;
-inline constexpr std::uint8_t kEtx = 0x03;
-inline constexpr std::uint8_t kAck = 0x06;
-inline constexpr std::uint8_t kLf = 0x0A;
-inline constexpr std::uint8_t kCr = 0x0D;
-inline constexpr std::uint8_t kNak = 0x15;
 
 // A line being received, one character for each byte. One that outgrows its capacity has no text
 // until it is cleared, so that neither its head nor its tail can pass for an answer.
@@ -42,27 +34,6 @@ class AnswerLine {
  private:
   std::array<char16_t, kCapacity> characters_{};
   std::size_t size_ = 0;
-};
-
-// Holds the texts that posted messages point to. Each gets a buffer of its own, which is used again
-// only many texts later: a device may send the next before the application has seen the last.
-template <std::size_t kLongest>
-class PostedTexts {
- public:
-  const char16_t* Keep(std::u16string_view text) {
-    newest_ = (newest_ + 1) % kBufferCount;
-    auto& buffer = buffers_[newest_];
-    buffer[text.copy(buffer.data(), kLongest)] = 0;
-    return buffer.data();
-  }
-
-  const char16_t* newest() const { return buffers_[newest_].data(); }
-
- private:
-  static constexpr std::size_t kBufferCount = 16;
-
-  std::array<std::array<char16_t, kLongest + 1>, kBufferCount> buffers_{};
-  std::size_t newest_ = 0;
 };
 
 }  // namespace ov410::platform

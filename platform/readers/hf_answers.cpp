@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/control_bytes.h"
+
 namespace ov410::platform {
 namespace {
 

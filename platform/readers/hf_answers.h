@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/posted_buffers.h"
 #include "platform/readers/answer_line.h"
 #include "platform/readers/hf_family.h"
 #include "platform/readers/hf_frames.h"

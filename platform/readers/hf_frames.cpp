@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "common/text.h"
-#include "platform/readers/answer_line.h"
+#include "platform/control_bytes.h"
 
 namespace ov410::platform {
 namespace {

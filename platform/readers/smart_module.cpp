@@ -7,6 +7,7 @@
 
 #include "common/debug_output.h"
 #include "common/text.h"
+#include "platform/control_bytes.h"
 #include "platform/readers/module_slot.h"
 
 namespace ov410::platform {

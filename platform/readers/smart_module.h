@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/lock.h"
+#include "platform/posted_buffers.h"
 #include "platform/readers/answer_line.h"
 #include "platform/readers/listening_port.h"
 

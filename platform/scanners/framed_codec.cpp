@@ -5,18 +5,16 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/control_bytes.h"
+
 namespace ov410::platform {
 namespace {
 
 using std::string_view_literals::operator""sv;
 
-constexpr std::uint8_t kStx = 0x02;
-constexpr std::uint8_t kEtx = 0x03;
-constexpr std::uint8_t kDle = 0x10;
 constexpr std::uint8_t kEscapedBit = 0x40;
 
-// The types of the host's short frames.
-constexpr std::uint8_t kAck = 0x06;
+// The types of the host's short frames, beside ACK.
 constexpr std::uint8_t kSynchronise = 0x16;
 constexpr std::uint8_t kAbort = 0x18;
 

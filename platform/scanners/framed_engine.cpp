@@ -2,8 +2,6 @@
 
 #include <ov410/ov410lib.h>
 
-#include <algorithm>
-
 #include "platform/scanners/engine_lines.h"
 #include "platform/scanners/engine_port.h"
 
@@ -66,7 +64,8 @@ void FramedEngine::Handle(ByteView frame, HWND window) {
   switch (ClassifyFrame(frame)) {
     case EngineFrame::kData:
       SendAck();
-      Post(frame, window);
+      PostMessageW(window, MSG_NEWSCAN_FRAME, reinterpret_cast<WPARAM>(posted_frames_.Keep(frame)),
+                   frame.size());
       break;
     case EngineFrame::kNoData:
       PostMessageW(window, MSG_NEWSCAN_FRAME, 0, 0);
@@ -82,12 +81,6 @@ void FramedEngine::Handle(ByteView frame, HWND window) {
     case EngineFrame::kOther:
       break;
   }
-}
-
-void FramedEngine::Post(ByteView frame, HWND window) {
-  auto& buffer = posted_frames_[posted_count_++ % posted_frames_.size()];
-  std::ranges::copy(frame, buffer.begin());
-  PostMessageW(window, MSG_NEWSCAN_FRAME, reinterpret_cast<WPARAM>(buffer.data()), frame.size());
 }
 
 }  // namespace ov410::platform

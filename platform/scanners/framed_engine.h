@@ -2,13 +2,12 @@
 
 #include <windows.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
 #include "common/lock.h"
 #include "common/serial_port.h"
 #include "common/worker_thread.h"
+#include "platform/posted_buffers.h"
 #include "platform/scanners/framed_codec.h"
 
 namespace ov410::platform {
@@ -32,16 +31,12 @@ class FramedEngine {
  private:
   void NewScanReadThread(HWND window, const StopSignal& stop);
   void Handle(ByteView frame, HWND window);
-  void Post(ByteView frame, HWND window);
 
   // Held from the making of a frame until it is written, so that the numbers go out in order.
   CriticalSection write_lock_;
   FrameWriter writer_;
 
-  // The read thread's. A message points into these, which are used in turn, so that a frame stays
-  // as it is while its message waits behind others.
-  std::array<std::array<std::uint8_t, kLongestFrame>, 64> posted_frames_{};
-  std::size_t posted_count_ = 0;
+  PostedBuffers<std::uint8_t, kLongestFrame, 64> posted_frames_;  // The read thread's.
 
   SerialPort port_;
   WorkerThread reader_;

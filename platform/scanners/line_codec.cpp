@@ -26,7 +26,7 @@ Barcode Decode1DLine(ByteView line, bool code_id_letters) {
 }
 
 std::optional<Bytes> ScanLineReader::Add(std::uint8_t byte) {
-  if (byte == kEndOfLine) {
+  if (byte == kCr) {
     if (std::exchange(dropping_, false)) return std::nullopt;
     return std::exchange(line_, {});
   }

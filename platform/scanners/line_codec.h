@@ -6,15 +6,15 @@
 #include <optional>
 
 #include "common/bytes.h"
+#include "platform/control_bytes.h"
 #include "platform/scanners/barcode.h"
 
 namespace ov410::platform {
 
-inline constexpr std::uint8_t kEndOfLine = '\r';
 inline constexpr std::size_t kLongestLine = 511;
 
 // The engine answers this with a line that describes its configuration.
-inline constexpr std::uint8_t kConfigurationRequest[] = {0x02, 'L'};
+inline constexpr std::uint8_t kConfigurationRequest[] = {kStx, 'L'};
 
 // Whether that answer says that every barcode begins with a code-ID letter.
 bool AnnouncesCodeIdLetters(ByteView reply);

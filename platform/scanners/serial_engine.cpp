@@ -55,7 +55,7 @@ bool SerialEngine::OpenForWaiting() {
   Bytes reply;
   while (reply.size() < kLongestConfigurationReply) {
     const auto byte = port_.ReadByte();
-    if (!byte || *byte == kEndOfLine) break;
+    if (!byte || *byte == kCr) break;
     reply.push_back(*byte);
   }
   ApplyConfiguration(reply);
@@ -108,7 +108,7 @@ std::optional<Bytes> SerialEngine::AwaitLine() {
   ScanLineReader lines;
   while (const auto byte = port_.ReadByte()) {
     auto line = lines.Add(*byte);
-    if (*byte == kEndOfLine) return line;
+    if (*byte == kCr) return line;
     if (lines.is_dropping() && stopwatch.Elapsed() > read_timeout_) break;  // It may never end.
   }
   return std::nullopt;
@@ -139,7 +139,7 @@ void SerialEngine::Scan1DReadThread(const StopSignal& stop) {
     if (received->empty()) continue;
 
     const auto line = lines.Add(byte);
-    if (byte == kEndOfLine) request_.End();
+    if (byte == kCr) request_.End();
     if (line) configuration_sent_ ? Deliver(*line) : ApplyConfiguration(*line);
   }
 }

@@ -28,8 +28,8 @@ constexpr std::uint8_t kNoBeep = 0xFF;
 // The least length of a packet with that opcode; nothing if the engine sends none such.
 std::optional<std::size_t> ShortestLength(std::uint8_t opcode) {
   switch (static_cast<SsiOpcode>(opcode)) {
-    case SsiOpcode::kAck:
-    case SsiOpcode::kNak:  // A refusal stays one when its cause is missing.
+    case SsiOpcode::kCmdAck:
+    case SsiOpcode::kCmdNak:  // A refusal stays one when its cause is missing.
     case SsiOpcode::kReplyRevision:
     case SsiOpcode::kEvent:
       return kHeaderSize;

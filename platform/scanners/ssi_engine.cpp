@@ -129,7 +129,7 @@ bool SsiEngine::Request(const char* name, ByteView packet) {
   if (reader_.IsRunning()) sync_event_.Wait(kResponseLimit);
   const Lock lock(lock_);
   sync_event_.Reset();
-  return Dequeue(response_queue_) != SsiOpcode::kNak;
+  return Dequeue(response_queue_) != SsiOpcode::kCmdNak;
 }
 
 void SsiEngine::SsiReadThread(const StopSignal& stop) {
@@ -166,9 +166,9 @@ std::optional<ByteView> SsiEngine::Receive(std::span<std::uint8_t> buffer, const
 
 void SsiEngine::Dispatch(const SsiPacket& packet) {
   switch (packet.opcode()) {
-    case SsiOpcode::kAck:
+    case SsiOpcode::kCmdAck:
       return HandleResponse("ACK", packet);
-    case SsiOpcode::kNak:
+    case SsiOpcode::kCmdNak:
       return HandleResponse("NAK", packet);
     case SsiOpcode::kParamSend:
       return HandleResponse("PARAM_SEND", packet);
@@ -196,7 +196,7 @@ void SsiEngine::HandleDecode(const SsiPacket& packet) {
   DebugTrace("Read DECODE_DATA { %zu, %s, %zu }\n", packet.bytes.size(),
              std::string(entry.AnsiText()).c_str(), entry.data.size());
   DebugHexDump(packet.bytes);
-  Send("CMD_ACK", BuildSsiPacket(SsiOpcode::kAck));
+  Send("CMD_ACK", BuildSsiPacket(SsiOpcode::kCmdAck));
 
   const HWND window = window_;
   if (window && request_.key_emulation) {

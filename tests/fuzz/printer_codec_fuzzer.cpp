@@ -1,5 +1,6 @@
 #include <variant>
 
+#include "platform/control_bytes.h"
 #include "platform/printer/printer_answers.h"
 #include "platform/printer/printer_commands.h"
 #include "tests/fuzz/fuzz.h"

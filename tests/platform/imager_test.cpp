@@ -147,6 +147,14 @@ TEST_F(ImagerTest, ScansWhileTheCallerWaitsAndNeverReusesAName) {
   EXPECT_EQ(TimeOf(ScanAndWait), 100u);
   EXPECT_EQ(TakeOutcomes(), "");
 
+  OV410_SetEmulKey(window_.handle(), 1);
+  TakeBoardTrace();
+  OV410_1D_Scan_LedDisplay();
+  OV410_2D_Scan_LedDisplay();
+  EXPECT_NE(OV410_2D_Scan_Close(), 0);
+  EXPECT_EQ(TakeBoardTrace(), "3 809:0");
+  EXPECT_NE(OsKeyValue(u"Emul1"), 0u) << "Only OV410_2D_Close frees the scan key.";
+
   WCHAR name[44] = {};
   OV410_2DGetSymbology(u'A', name);
   OV410_2DGetSymbology(u'Q', name);
