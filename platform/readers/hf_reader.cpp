@@ -37,7 +37,8 @@ void ShowBox(const WCHAR* text) { MessageBoxW(nullptr, text, text, MB_OK); }
 
 HfReader::HfReader()
     : port_(lock_, {.on_byte = [this](std::uint8_t byte) { return OnByte(byte); },
-                    .on_failure = [this] { state_.line.Clear(); }}) {}
+                    .on_failure = [this] { state_.line.Clear(); },
+                    .on_open = [this] { state_.ClearTexts(); }}) {}
 
 // ---- Opening and closing ----
 
@@ -57,10 +58,6 @@ bool HfReader::Open(const HfFamily& family) {
   if (outcome != kDone && outcome != kStateRefused) {
     ReportSetUp(family, outcome);
     return false;
-  }
-  {
-    const Lock lock(lock_);
-    state_.ClearTexts();
   }
   if (family.stopped_at_open) Stop(family);
   return true;

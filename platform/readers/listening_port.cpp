@@ -17,7 +17,11 @@ ListeningPort::SetUp ListeningPort::Open(const WCHAR* name, DWORD baud_rate, voi
   const bool applied = port_.SetState(With8N1(*state, baud_rate));
 
   port_.SetEventMask(EV_RXCHAR);
-  Purge();
+  {
+    const Lock lock(lock_);
+    port_.Purge();
+    listener_.on_open();
+  }
   if (!thread_.Start([this](const StopSignal& stop) { Listen(stop); })) return SetUp::kNoThread;
   return applied ? SetUp::kDone : SetUp::kStateRefused;
 }
