@@ -73,4 +73,19 @@ DCB With8N1(DCB state, DWORD baud_rate) {
   return state;
 }
 
+DCB ForBinaryData(DCB state) {
+  state.fBinary = TRUE;
+  state.fParity = FALSE;
+  state.fOutxCtsFlow = FALSE;
+  state.fOutxDsrFlow = FALSE;
+  state.fDsrSensitivity = FALSE;
+  state.fOutX = FALSE;
+  state.fInX = FALSE;
+  state.fErrorChar = FALSE;
+  state.fNull = FALSE;
+  state.fDtrControl = DTR_CONTROL_DISABLE;
+  state.fRtsControl = RTS_CONTROL_DISABLE;
+  return state;
+}
+
 }  // namespace ov410

@@ -59,4 +59,7 @@ class SerialPort {
 // `state` with that speed, 8 data bits, no parity and one stop bit.
 DCB With8N1(DCB state, DWORD baud_rate);
 
+// `state` for a protocol in which every byte is data: no flow control and no special characters.
+DCB ForBinaryData(DCB state);
+
 }  // namespace ov410

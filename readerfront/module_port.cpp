@@ -17,13 +17,8 @@ constexpr COMMTIMEOUTS kTimeouts = {.ReadIntervalTimeout = MAXDWORD,
 constexpr DWORD kQuietTime = 20;
 
 DCB WithoutFlowControl(DCB state) {
-  state.fBinary = TRUE;
-  state.fParity = state.fErrorChar = state.fNull = state.fAbortOnError = FALSE;
-  state.fOutxCtsFlow = state.fOutxDsrFlow = state.fDsrSensitivity = FALSE;
-  state.fOutX = state.fInX = state.fTXContinueOnXoff = FALSE;
-  state.fDtrControl = DTR_CONTROL_DISABLE;
-  state.fRtsControl = RTS_CONTROL_DISABLE;
-  return state;
+  state.fAbortOnError = state.fTXContinueOnXoff = FALSE;
+  return ForBinaryData(state);
 }
 
 }  // namespace

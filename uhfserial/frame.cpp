@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/xor_check.h"
+
 namespace ov410::uhfserial {
 namespace {
 
@@ -10,12 +12,6 @@ constexpr std::uint8_t kFrameEnd = 0x7D;
 constexpr std::size_t kLengthOffset = 1;
 constexpr std::uint8_t kFirstLongDataClass = 0xA0;
 constexpr std::size_t kBytesPerClassStep = 255;
-
-std::uint8_t FrameXor(ByteView payload) {
-  std::uint8_t check = 0;
-  for (const std::uint8_t byte : payload) check ^= byte;
-  return check;
-}
 
 // Where the frame says that its check byte is; nothing if its head is incomplete or makes no sense.
 std::optional<std::size_t> CheckOffset(ByteView frame) {

@@ -9,21 +9,6 @@ std::optional<DCB> OpenEnginePort(SerialPort& port, const COMMTIMEOUTS& timeouts
   return state;
 }
 
-DCB ForBinaryData(DCB state) {
-  state.fBinary = TRUE;
-  state.fParity = FALSE;
-  state.fOutxCtsFlow = FALSE;
-  state.fOutxDsrFlow = FALSE;
-  state.fDsrSensitivity = FALSE;
-  state.fOutX = FALSE;
-  state.fInX = FALSE;
-  state.fErrorChar = FALSE;
-  state.fNull = FALSE;
-  state.fDtrControl = DTR_CONTROL_DISABLE;
-  state.fRtsControl = RTS_CONTROL_DISABLE;
-  return state;
-}
-
 bool StartEnginePort(SerialPort& port, const DCB& state) {
   const bool applied = port.SetState(state);
   port.SetEventMask(EV_RXCHAR);

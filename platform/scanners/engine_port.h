@@ -18,9 +18,6 @@ inline constexpr DWORD kEndOfTransmission = 1000;
 // Opens the port with those time-outs and gives its state. On failure the port is closed.
 std::optional<DCB> OpenEnginePort(SerialPort& port, const COMMTIMEOUTS& timeouts);
 
-// `state` for a protocol in which every byte is data: no flow control and no special characters.
-DCB ForBinaryData(DCB state);
-
 // Applies the state, asks for receive events and empties the buffers. Says whether the port took
 // the state.
 bool StartEnginePort(SerialPort& port, const DCB& state);

@@ -1,10 +1,9 @@
 #include "readerfront/stx/stx_frames.h"
 
 #include <algorithm>
-#include <functional>
-#include <numeric>
 
 #include "common/hex.h"
+#include "common/xor_check.h"
 #include "readerfront/protocol_code.h"
 
 namespace ov410::readerfront {
@@ -37,10 +36,6 @@ constexpr std::uint8_t kListReport = 0xF1;
 constexpr std::size_t kShortIdSize = 8;
 
 int HighDigit(std::uint8_t byte) { return byte >> 4; }
-
-std::uint8_t XorOf(ByteView bytes) {
-  return std::accumulate(bytes.begin(), bytes.end(), std::uint8_t{0}, std::bit_xor<std::uint8_t>());
-}
 
 // The size of the PC word and the EPC, by the PC word's first byte; 0 for an unusual one.
 std::size_t Gen2IdSize(std::uint8_t pc) {
@@ -82,7 +77,7 @@ Bytes BuildStxFrame(std::string_view command, ByteView parameters) {
                  static_cast<std::uint8_t>(command.size() + parameters.size())};
   Append(frame, AsBytes(command));
   Append(frame, parameters);
-  frame.push_back(XorOf(ByteView(frame).subspan(1)));
+  frame.push_back(FrameXor(ByteView(frame).subspan(1)));
   frame.push_back(kEtx);
   return frame;
 }
@@ -93,7 +88,9 @@ std::optional<ByteView> FindStxPayload(ByteView received) {
     const std::size_t length = rest[kLengthOffset];
     if (length + kFramingSize > rest.size()) break;
     const std::size_t check_offset = kPayloadOffset + length;
-    if (length == 0 || rest[check_offset] != XorOf(rest.first(check_offset).subspan(1))) continue;
+    if (length == 0 || rest[check_offset] != FrameXor(rest.first(check_offset).subspan(1))) {
+      continue;
+    }
     if (rest[check_offset + 1] != kEtx) break;
     return rest.subspan(kPayloadOffset, length);
   }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
-#include <numeric>
 #include <vector>
 
 #include "common/hex.h"
 #include "common/text.h"
+#include "common/xor_check.h"
 
 namespace ov410::readerfront {
 namespace {
@@ -24,9 +23,7 @@ constexpr std::string_view kWriteDone =
 constexpr char kStatusMark = 'n';
 constexpr char kDataMark = '\xA0';
 
-char XorOf(std::string_view text) {
-  return std::accumulate(text.begin(), text.end(), '\0', std::bit_xor<char>());
-}
+char XorOf(std::string_view text) { return static_cast<char>(FrameXor(AsBytes(text))); }
 
 // The module writes capitals; anything else counts as 0.
 Bytes DecodeHex(std::string_view text) {
