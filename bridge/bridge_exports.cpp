@@ -57,7 +57,7 @@ char* CopyWithoutTerminator(const char* text, char* buffer) {
 }
 
 void Log(std::string_view line) {
-  Guarded([&] { AppendToFile(u"debug.txt", AsBytes(std::string(line) + "\r\n")); });
+  Guarded([&] { AppendToFile(TEXT("debug.txt"), AsBytes(std::string(line) + "\r\n")); });
 }
 
 ReaderStatusPacket Pack(const ReaderStatusRecord& record) {

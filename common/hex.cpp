@@ -1,4 +1,5 @@
 #include "common/hex.h"
+#include "common/text.h"
 
 namespace ov410 {
 
@@ -13,14 +14,14 @@ std::string ToHex(ByteView bytes, std::string_view separator) {
   return text;
 }
 
-std::optional<std::uint8_t> HexDigitValue(char16_t digit) {
-  if (digit >= u'0' && digit <= u'9') return digit - u'0';
-  if (digit >= u'A' && digit <= u'F') return digit - u'A' + 10;
-  if (digit >= u'a' && digit <= u'f') return digit - u'a' + 10;
+std::optional<std::uint8_t> HexDigitValue(WCHAR digit) {
+  if (digit >= TEXT('0') && digit <= TEXT('9')) return digit - TEXT('0');
+  if (digit >= TEXT('A') && digit <= TEXT('F')) return digit - TEXT('A') + 10;
+  if (digit >= TEXT('a') && digit <= TEXT('f')) return digit - TEXT('a') + 10;
   return std::nullopt;
 }
 
-std::optional<Bytes> ParseHex(std::u16string_view text) {
+std::optional<Bytes> ParseHex(WideView text) {
   if (text.size() % 2 != 0) return std::nullopt;
   Bytes bytes;
   for (std::size_t i = 0; i < text.size(); i += 2) {

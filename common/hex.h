@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/bytes.h"
+#include "common/text.h"
 
 namespace ov410 {
 
@@ -13,9 +14,9 @@ namespace ov410 {
 std::string ToHex(ByteView bytes, std::string_view separator = {});
 
 // The value of a digit of either case.
-std::optional<std::uint8_t> HexDigitValue(char16_t digit);
+std::optional<std::uint8_t> HexDigitValue(WCHAR digit);
 
 // Nothing unless the text is all digits, and an even number of them.
-std::optional<Bytes> ParseHex(std::u16string_view text);
+std::optional<Bytes> ParseHex(WideView text);
 
 }  // namespace ov410

@@ -38,4 +38,4 @@ class LoadedLibrary {
 }  // namespace ov410
 
 // Looks up an export with the type that its header declares.
-#define OV410_FIND_EXPORT(library, name) (library).template Find<decltype(name)>(u"" #name)
+#define OV410_FIND_EXPORT(library, name) (library).template Find<decltype(name)>(TEXT("") #name)

@@ -27,17 +27,16 @@ DWORD RegistryKey::GetDword(const WCHAR* name) const {
   return error ? 0 : value;
 }
 
-std::optional<std::u16string> RegistryKey::GetString(const WCHAR* name,
-                                                     std::size_t max_bytes) const {
-  std::u16string buffer(max_bytes / sizeof(WCHAR), u'\0');
+std::optional<WideString> RegistryKey::GetString(const WCHAR* name, std::size_t max_bytes) const {
+  WideString buffer(max_bytes / sizeof(WCHAR), TEXT('\0'));
   DWORD size = buffer.size() * sizeof(WCHAR);
   const LONG error =
       RegQueryValueExW(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &size);
   if (error) return std::nullopt;
-  return std::u16string(TextAt(buffer.data(), size / sizeof(WCHAR)));
+  return WideString(TextAt(buffer.data(), size / sizeof(WCHAR)));
 }
 
-std::optional<std::u16string> RegistryKey::GetString(const WCHAR* name) const {
+std::optional<WideString> RegistryKey::GetString(const WCHAR* name) const {
   DWORD size = 0;
   if (RegQueryValueExW(key_, name, nullptr, nullptr, nullptr, &size)) return std::nullopt;
   return GetString(name, size + size % sizeof(WCHAR));
@@ -48,12 +47,12 @@ bool RegistryKey::SetDword(const WCHAR* name, DWORD value) {
                         sizeof value) == ERROR_SUCCESS;
 }
 
-bool RegistryKey::SetString(const WCHAR* name, std::u16string_view text) {
+bool RegistryKey::SetString(const WCHAR* name, WideView text) {
   return SetString(name, text, (text.size() + 1) * sizeof(WCHAR));
 }
 
-bool RegistryKey::SetString(const WCHAR* name, std::u16string_view text, std::size_t bytes) {
-  std::u16string value(text);
+bool RegistryKey::SetString(const WCHAR* name, WideView text, std::size_t bytes) {
+  WideString value(text);
   value.resize(bytes / sizeof(WCHAR));
   return RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.data()),
                         value.size() * sizeof(WCHAR)) == ERROR_SUCCESS;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ov410 {
 
 // An open registry key. One that could not be opened has no values and takes none.
@@ -27,18 +29,18 @@ class RegistryKey {
 
   // The text up to its terminator or the end of the value. Nothing if the value cannot be read or
   // has more than `max_bytes`.
-  std::optional<std::u16string> GetString(const WCHAR* name, std::size_t max_bytes) const;
+  std::optional<WideString> GetString(const WCHAR* name, std::size_t max_bytes) const;
 
   // Likewise, however long the value is.
-  std::optional<std::u16string> GetString(const WCHAR* name) const;
+  std::optional<WideString> GetString(const WCHAR* name) const;
 
   bool SetDword(const WCHAR* name, DWORD value);
 
   // Writes the text with its terminator.
-  bool SetString(const WCHAR* name, std::u16string_view text);
+  bool SetString(const WCHAR* name, WideView text);
 
   // Writes exactly `bytes`: the text, cut to fit, and then zeros.
-  bool SetString(const WCHAR* name, std::u16string_view text, std::size_t bytes);
+  bool SetString(const WCHAR* name, WideView text, std::size_t bytes);
 
   // The system's result: 0 if a key was open.
   LONG Close();

@@ -12,11 +12,13 @@ void CopyTerminated(std::basic_string_view<Char> text, Char* buffer, std::size_t
   if (buffer && capacity > 0) buffer[text.copy(buffer, capacity - 1)] = 0;
 }
 
-char16_t Folded(char16_t unit) { return unit >= u'a' && unit <= u'z' ? unit - u'a' + u'A' : unit; }
+WCHAR Folded(WCHAR unit) {
+  return unit >= TEXT('a') && unit <= TEXT('z') ? unit - TEXT('a') + TEXT('A') : unit;
+}
 
 }  // namespace
 
-void CopyText(std::u16string_view text, WCHAR* buffer, std::size_t capacity) {
+void CopyText(WideView text, WCHAR* buffer, std::size_t capacity) {
   CopyTerminated(text, buffer, capacity);
 }
 
@@ -24,15 +26,15 @@ void CopyText(std::string_view text, char* buffer, std::size_t capacity) {
   CopyTerminated(text, buffer, capacity);
 }
 
-std::u16string ToWide(std::string_view text, UINT code_page) {
+WideString ToWide(std::string_view text, UINT code_page) {
   if (text.empty()) return {};
-  std::u16string wide(text.size(), u'\0');  // No byte makes more than one character.
+  WideString wide(text.size(), TEXT('\0'));  // No byte makes more than one character.
   wide.resize(
       MultiByteToWideChar(code_page, 0, text.data(), text.size(), wide.data(), wide.size()));
   return wide;
 }
 
-std::string ToMultiByte(std::u16string_view text, UINT code_page) {
+std::string ToMultiByte(WideView text, UINT code_page) {
   if (text.empty()) return {};
   std::string bytes(3 * text.size(), '\0');  // No character makes more than three bytes.
   bytes.resize(WideCharToMultiByte(code_page, 0, text.data(), text.size(), bytes.data(),
@@ -40,7 +42,7 @@ std::string ToMultiByte(std::u16string_view text, UINT code_page) {
   return bytes;
 }
 
-bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
+bool StartsWithIgnoringCase(WideView text, WideView prefix) {
   return std::ranges::equal(text.substr(0, prefix.size()), prefix, {}, Folded, Folded);
 }
 

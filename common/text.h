@@ -9,6 +9,10 @@
 
 namespace ov410 {
 
+// Wide text as the system has it: WCHAR, which is wchar_t on the terminal.
+using WideString = std::basic_string<WCHAR>;
+using WideView = std::basic_string_view<WCHAR>;
+
 // A caller's text up to its terminator, reading no more than `limit` characters; empty for null.
 template <typename Char>
 std::basic_string_view<Char> TextAt(const Char* text, std::size_t limit = std::string::npos) {
@@ -18,14 +22,14 @@ std::basic_string_view<Char> TextAt(const Char* text, std::size_t limit = std::s
 }
 
 // Copies text to a caller's buffer, cut to fit and terminated. A null buffer gets nothing.
-void CopyText(std::u16string_view text, WCHAR* buffer, std::size_t capacity);
+void CopyText(WideView text, WCHAR* buffer, std::size_t capacity);
 void CopyText(std::string_view text, char* buffer, std::size_t capacity);
 
-std::u16string ToWide(std::string_view text, UINT code_page = CP_ACP);
-std::string ToMultiByte(std::u16string_view text, UINT code_page = CP_ACP);
+WideString ToWide(std::string_view text, UINT code_page = CP_ACP);
+std::string ToMultiByte(WideView text, UINT code_page = CP_ACP);
 
 // Only ASCII letters have a case here.
-bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix);
+bool StartsWithIgnoringCase(WideView text, WideView prefix);
 
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
 

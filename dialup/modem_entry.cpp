@@ -4,13 +4,14 @@
 
 #include <cstddef>
 
+#include "common/text.h"
 #include "dialup/ras_records.h"
 
 namespace ov410::dialup {
 namespace {
 
 constexpr DWORD kKorea = 82;
-constexpr std::u16string_view kSeoul = u"2";
+constexpr WideView kSeoul = TEXT("2");
 
 constexpr DWORD kPppOptions = RASEO_IpHeaderCompression | RASEO_RemoteDefaultGateway |
                               RASEO_DisableLcpExtensions | RASEO_SwCompression |
@@ -31,14 +32,13 @@ struct ModemConfigBlock {
   BYTE stop_bits = ONESTOPBIT;
   BYTE parity = NOPARITY;
   BYTE alignment = 0;
-  WCHAR dial_modifier[115] = u"at+crm=1";  // Asks the modem for packet data.
+  WCHAR dial_modifier[115] = TEXT("at+crm=1");  // Asks the modem for packet data.
 };
 static_assert(sizeof(ModemConfigBlock) == 252 && offsetof(ModemConfigBlock, dial_modifier) == 22);
 
 }  // namespace
 
-DWORD CreateRasEntry(const WCHAR* name, std::u16string_view device,
-                     std::u16string_view phone_number) {
+DWORD CreateRasEntry(const WCHAR* name, WideView device, WideView phone_number) {
   auto entry = Blank<RASENTRY>();
   const auto describe_link = [&](DWORD options) {
     entry.dwfOptions = options;

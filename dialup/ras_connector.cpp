@@ -13,7 +13,8 @@ namespace ov410::dialup {
 namespace {
 
 constexpr std::size_t kMaxEntries = 20;
-constexpr WCHAR kSystemEntryMark = u'`';  // Begins the names of the terminal's own cable links.
+constexpr WCHAR kSystemEntryMark =
+    TEXT('`');  // Begins the names of the terminal's own cable links.
 constexpr DWORD kStatusInterval = 1000;
 
 std::optional<RASENTRYNAME> ChooseEntry() {

@@ -31,11 +31,11 @@ bool IsValid(const DialRequest& request) {
          Fits(request.phone_number, RAS_MaxPhoneNumber);
 }
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
+bool SameName(WideView a, WideView b) {
   return a.size() == b.size() && StartsWithIgnoringCase(a, b);
 }
 
-bool Contains(std::u16string_view name, std::u16string_view part) {
+bool Contains(WideView name, WideView part) {
   for (; name.size() > part.size(); name.remove_prefix(1)) {
     if (StartsWithIgnoringCase(name, part)) return true;
   }
@@ -43,7 +43,7 @@ bool Contains(std::u16string_view name, std::u16string_view part) {
 }
 
 // The entry's newest connection, or null; nothing if the connections cannot be listed.
-std::optional<HRASCONN> LookForConnection(std::u16string_view entry) {
+std::optional<HRASCONN> LookForConnection(WideView entry) {
   const auto connections = ListRecords<RASCONN>(RasEnumConnections);
   if (!connections) return std::nullopt;
   HRASCONN found = nullptr;
@@ -53,9 +53,7 @@ std::optional<HRASCONN> LookForConnection(std::u16string_view entry) {
   return found;
 }
 
-HRASCONN FindConnection(std::u16string_view entry) {
-  return LookForConnection(entry).value_or(nullptr);
-}
+HRASCONN FindConnection(WideView entry) { return LookForConnection(entry).value_or(nullptr); }
 
 bool HangUpEveryConnection() {
   const auto connections = ListRecords<RASCONN>(RasEnumConnections);
@@ -99,7 +97,7 @@ int CERasManager::State() const {
   return status.rasconnstate;
 }
 
-bool CERasManager::IsEntryConnected(std::u16string_view entry) {
+bool CERasManager::IsEntryConnected(WideView entry) {
   const HRASCONN found = FindConnection(entry);
   if (found) connection_ = found;
   return found != nullptr;
@@ -119,7 +117,7 @@ DWORD CERasManager::DialEntry(const DialRequest& request, HWND window) {
   return error;
 }
 
-bool CERasManager::HangUpEntry(std::u16string_view entry) {
+bool CERasManager::HangUpEntry(WideView entry) {
   if (!connection_) {
     const HRASCONN found = FindConnection(entry);
     return found && RasHangUp(found) == ERROR_SUCCESS;
@@ -136,7 +134,7 @@ bool CERasManager::HangUpEntry(std::u16string_view entry) {
   return true;
 }
 
-bool HasModemNamed(std::u16string_view text) {
+bool HasModemNamed(WideView text) {
   const auto devices = ListRecords<RASDEVINFO>(RasEnumDevices);
   return devices && std::ranges::any_of(*devices, [text](const RASDEVINFO& device) {
            return SameName(device.szDeviceType, RASDT_Modem) && Contains(device.szDeviceName, text);

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ov410::dialup {
 
 // A caller's texts, any of which may be null or too long.
@@ -33,15 +35,15 @@ class CERasManager {
 
  private:
   // If it is, its connection becomes this manager's.
-  bool IsEntryConnected(std::u16string_view entry);
+  bool IsEntryConnected(WideView entry);
 
   DWORD DialEntry(const DialRequest& request, HWND window);
-  bool HangUpEntry(std::u16string_view entry);
+  bool HangUpEntry(WideView entry);
 
   HRASCONN connection_ = nullptr;
 };
 
 // Whether the name of a modem contains the text, in either case.
-bool HasModemNamed(std::u16string_view text);
+bool HasModemNamed(WideView text);
 
 }  // namespace ov410::dialup

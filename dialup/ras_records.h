@@ -22,7 +22,7 @@ Record Blank() {
 }
 
 template <std::size_t kCapacity>
-void SetField(WCHAR (&field)[kCapacity], std::u16string_view text) {
+void SetField(WCHAR (&field)[kCapacity], WideView text) {
   CopyText(text, field, kCapacity);
 }
 

@@ -28,6 +28,6 @@ class PostedBuffers {
 };
 
 template <std::size_t kLongest>
-using PostedTexts = PostedBuffers<char16_t, kLongest, 16>;
+using PostedTexts = PostedBuffers<WCHAR, kLongest, 16>;
 
 }  // namespace ov410::platform

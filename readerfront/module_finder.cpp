@@ -62,7 +62,7 @@ Driver ModuleFinder::ConnectSaved(const std::shared_ptr<LegacyReader>& legacy) {
       return KeptIf(binding->Connect(saved->port), binding);
     }
     case ModuleKind::kHostRadio: {
-      WriteCommCfg(u"COM8:");
+      WriteCommCfg(TEXT("COM8:"));
       const auto binding = std::make_shared<HostRadioBinding>();
       return KeptIf(binding->Open(), binding);
     }

@@ -8,16 +8,17 @@
 #include <type_traits>
 
 #include "common/loaded_library.h"
+#include "common/text.h"
 
 namespace ov410::readerfront {
 
 // The path of a file beside the running application's executable.
-std::u16string InApplicationDirectory(std::u16string_view file_name);
+WideString InApplicationDirectory(WideView file_name);
 
 // The library of a kind of module, from the application's directory. OV410_FIND_EXPORT works on it.
 class ModuleLibrary {
  public:
-  explicit ModuleLibrary(std::u16string_view file_name);
+  explicit ModuleLibrary(WideView file_name);
 
   // Null if the library is missing, lacks the function, or has been given up.
   template <typename Function>

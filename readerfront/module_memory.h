@@ -8,20 +8,22 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ov410::readerfront {
 
 // Each value is the letter that stands for the kind in the registry.
-enum class ModuleKind : char16_t {
-  kLegacy = u'A',
-  kStx = u'M',
-  kTilde = u'N',
-  kKwan = u'm',
-  kHostRadio = u'n',
+enum class ModuleKind : WCHAR {
+  kLegacy = TEXT('A'),
+  kStx = TEXT('M'),
+  kTilde = TEXT('N'),
+  kKwan = TEXT('m'),
+  kHostRadio = TEXT('n'),
 };
 
 struct ModuleLocation {
   ModuleKind kind;
-  std::u16string port;
+  WideString port;
   DWORD baud_rate;
 };
 
@@ -34,10 +36,10 @@ std::optional<RememberedModule> RecallModule();
 void RememberModule(const ModuleLocation& module);
 
 // The reader's serial port, by the system's list of loaded drivers.
-std::optional<std::u16string> FindReaderPort();
+std::optional<WideString> FindReaderPort();
 
 // Names the port in "RFIDcomm.cfg", for the PZDRFID library.
-void WriteCommCfg(std::u16string_view port_name);
+void WriteCommCfg(WideView port_name);
 
 // Whether the power program says that the module has its supply.
 bool IsModulePowered();

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kNoText = nullptr;
 
 int AskPowerProgram(UINT request) {
-  const HWND window = FindWindowW(nullptr, u"RfPowerDemon");
+  const HWND window = FindWindowW(nullptr, TEXT("RfPowerDemon"));
   return window ? PostMessageW(window, request, 0, 0) : 0;
 }
 

@@ -46,9 +46,9 @@ bool DebugLog::LogsCommands() const { return window_.shown() && (level_ & KW_DEB
 
 void DebugLog::Log(std::string_view text) {
   if (!LogsCommands() || text.empty()) return;
-  std::u16string entry;
+  WideString entry;
   for (const WCHAR character : ToWide(text.substr(0, kLongestEntry))) {
-    if (character == u'\n') entry += u'\r';
+    if (character == TEXT('\n')) entry += TEXT('\r');
     entry += character;
   }
   characters_ += entry.size() + 1;

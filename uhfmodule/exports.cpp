@@ -38,7 +38,7 @@ int ReadSetting(std::optional<int> (ReaderSettings::*read)(), int failure) {
 
 // ---- The library and its instance ----
 
-const WCHAR* KwLibVersion() { return u"1.3.4"; }
+const WCHAR* KwLibVersion() { return TEXT("1.3.4"); }
 
 int KwInstanceOpen() {
   return Guarded(0, [] { return App().OpenInstance(); });
@@ -189,7 +189,7 @@ int KwSetFrequency(double start, double end, double step, int mode) {
 // ---- The module itself ----
 
 const WCHAR* KwGetReaderVersion() {
-  return App().WithReader(u"",
+  return App().WithReader(TEXT(""),
                           [](ReaderDialog& reader) { return reader.settings().ReadVersion(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/bytes.h"
 #include "common/stopwatch.h"
+#include "common/text.h"
 
 namespace ov410::uhfmodule {
 namespace {
@@ -13,8 +14,8 @@ constexpr WPARAM kLogTextLimit = 4'294'967'294;
 
 struct ItemLayout {
   InstanceWindow::Item id;
-  std::u16string_view class_name;
-  std::u16string_view text;
+  WideView class_name;
+  WideView text;
   DWORD style;
   short x, y, width, height;
 };
@@ -23,10 +24,10 @@ constexpr DWORD kLogBoxStyle =
     ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_BORDER;
 
 constexpr ItemLayout kItems[] = {
-    {InstanceWindow::kLogBox, u"edit", u"", kLogBoxStyle, 7, 23, 125, 108},
-    {InstanceWindow::kClearButton, u"button", u"Clear", BS_PUSHBUTTON, 82, 7, 50, 14},
-    {InstanceWindow::kTraceCheckBox, u"button", u"Com", BS_AUTOCHECKBOX, 7, 7, 28, 16},
-    {InstanceWindow::kLogCheckBox, u"button", u"Msg", BS_AUTOCHECKBOX, 40, 7, 29, 16},
+    {InstanceWindow::kLogBox, TEXT("edit"), TEXT(""), kLogBoxStyle, 7, 23, 125, 108},
+    {InstanceWindow::kClearButton, TEXT("button"), TEXT("Clear"), BS_PUSHBUTTON, 82, 7, 50, 14},
+    {InstanceWindow::kTraceCheckBox, TEXT("button"), TEXT("Com"), BS_AUTOCHECKBOX, 7, 7, 28, 16},
+    {InstanceWindow::kLogCheckBox, TEXT("button"), TEXT("Msg"), BS_AUTOCHECKBOX, 40, 7, 29, 16},
 };
 
 template <typename Field>
@@ -34,7 +35,7 @@ void AppendField(Bytes& bytes, const Field& field) {
   Append(bytes, {reinterpret_cast<const std::uint8_t*>(&field), sizeof field});
 }
 
-void AppendName(Bytes& bytes, std::u16string_view name) {
+void AppendName(Bytes& bytes, WideView name) {
   for (const WCHAR character : name) AppendField(bytes, character);
   AppendField(bytes, WCHAR{0});
 }
@@ -45,11 +46,11 @@ Bytes DialogTemplate() {
 
   Bytes bytes;
   AppendField(bytes, DLGTEMPLATE{kStyle, 0, std::size(kItems), 0, -5, 138, 139});
-  AppendName(bytes, u"");  // No menu,
-  AppendName(bytes, u"");  // the usual class,
-  AppendName(bytes, u"");  // and no title.
+  AppendName(bytes, TEXT(""));  // No menu,
+  AppendName(bytes, TEXT(""));  // the usual class,
+  AppendName(bytes, TEXT(""));  // and no title.
   AppendField(bytes, kFontPoints);
-  AppendName(bytes, u"Arial");
+  AppendName(bytes, TEXT("Arial"));
 
   for (const ItemLayout& item : kItems) {
     while (bytes.size() % sizeof(DWORD) != 0) bytes.push_back(0);
@@ -116,7 +117,7 @@ bool InstanceWindow::IsChecked(Item check_box) const {
   return SendDlgItemMessageW(handle_, check_box, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void InstanceWindow::AppendText(std::u16string_view text) {
+void InstanceWindow::AppendText(WideView text) {
   text_due_ += text;
   Refresh();
 }
@@ -139,7 +140,7 @@ void InstanceWindow::Refresh() {
   SendDlgItemMessageW(handle_, kLogCheckBox, BM_SETCHECK, log_checked_, 0);
 
   const HWND box = GetDlgItem(handle_, kLogBox);
-  if (std::exchange(clear_due_, false)) SetWindowTextW(box, u"");
+  if (std::exchange(clear_due_, false)) SetWindowTextW(box, TEXT(""));
   if (text_due_.empty()) return;
   const int end = GetWindowTextLengthW(box);
   SendMessageW(box, EM_SETSEL, end, end);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ov410::uhfmodule {
 
 // The reader instance's dialog. It carries the timers and, when shown, is the debug window.
@@ -39,7 +41,7 @@ class InstanceWindow {
   void SetChecks(bool trace, bool log);
   bool IsChecked(Item check_box) const;  // Only for the window's own thread.
 
-  void AppendText(std::u16string_view text);
+  void AppendText(WideView text);
   void ClearText();
 
   // Brings the window up to date with the calls above.
@@ -55,7 +57,7 @@ class InstanceWindow {
   bool trace_checked_ = false;
   bool log_checked_ = false;
   bool clear_due_ = false;
-  std::u16string text_due_;
+  WideString text_due_;
   bool refresh_posted_ = false;
 };
 

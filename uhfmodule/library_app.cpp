@@ -21,7 +21,7 @@ LibraryApp& App() { return app; }
 
 LibraryApp::LibraryApp() : sockets_started_(StartSockets()) {
   if (sockets_started_) return;
-  MessageBoxW(nullptr, u"The socket layer could not be started.", u"KWAN210LIB", MB_OK);
+  MessageBoxW(nullptr, TEXT("The socket layer could not be started."), TEXT("KWAN210LIB"), MB_OK);
   RefuseLibraryLoad();
 }
 

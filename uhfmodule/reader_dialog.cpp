@@ -1,4 +1,5 @@
 #include "uhfmodule/reader_dialog.h"
+#include "common/text.h"
 
 #include <ov410/kwan210lib.h>
 
@@ -8,7 +9,7 @@ namespace ov410::uhfmodule {
 namespace {
 
 // The name that asks for the terminal's built-in port, of which this library knows none.
-constexpr std::u16string_view kBuiltInPort = u"BYPDA";
+constexpr WideView kBuiltInPort = TEXT("BYPDA");
 
 // In milliseconds.
 constexpr UINT kReceiveInterval = 10;

@@ -28,7 +28,7 @@ constexpr std::uint32_t kHoppingMode = 0;
 }  // namespace
 
 bool ReaderSettings::InitReader() {
-  if (*ReadVersion() == u'\0') return false;
+  if (*ReadVersion() == TEXT('\0')) return false;
 
   // The registers without a name get the values that the module needs, and are never changed.
   const RegisterValue start_up[] = {
@@ -74,7 +74,7 @@ void ReaderSettings::SendOperatingSettings() {
 }
 
 const WCHAR* ReaderSettings::ReadVersion() {
-  version_[0] = u'\0';
+  version_[0] = TEXT('\0');
   if (const auto version = link_.ReadRegister(Register::kVersion)) {
     const std::string text =
         Format("KWAN-210 : v%u.%u.%u", *version >> 24, *version >> 12 & 0xFFF, *version & 0xFFF);

@@ -24,7 +24,7 @@ bool Access::PrepareNextRound() {
 }
 
 void Access::ReportEnd() {
-  OutputDebugStringW(u"Access Done\n");
+  OutputDebugStringW(TEXT("Access Done\n"));
   const bool has_outcome = answered() || !round().error_text.empty();
   if (!tag_seen() || !has_outcome) Report(kNotDetected);
 }

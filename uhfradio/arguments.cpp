@@ -57,9 +57,9 @@ std::uint16_t Arguments::ToWord(int number) {
   return number;
 }
 
-Bytes Arguments::ParseDigits(std::u16string_view text) {
+Bytes Arguments::ParseDigits(WideView text) {
   Bytes digits;
-  for (const char16_t character : text) {
+  for (const WCHAR character : text) {
     const auto digit = HexDigitValue(character);
     Require(digit.has_value());
     digits.push_back(digit.value_or(0));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "common/text.h"
 
 namespace ov410::uhfradio {
 
@@ -43,7 +44,7 @@ class Arguments {
   std::uint16_t ToWord(int number);
 
  private:
-  Bytes ParseDigits(std::u16string_view text);
+  Bytes ParseDigits(WideView text);
 
   bool valid_ = true;
 };

@@ -55,25 +55,25 @@ constexpr Error kMacErrors[] = {
 
 struct ShortText {
   std::string_view key;
-  std::u16string_view text;
+  WideView text;
 };
 
 // The first key that occurs in the full text decides.
 constexpr ShortText kShortTexts[] = {
-    {"Tag Error Code 0x00", u"Other Error"},
-    {"Tag Error Code 0x03", u"Memory Overrun"},
-    {"Tag Error Code 0x04", u"Memory Locked"},
-    {"Tag Error Code 0x0B", u"Insufficient Tag Power"},
-    {"Tag Error Code 0x0F", u"Non-specific Error"},
-    {kNoAnswerText, u"Access Timeout"},
-    {kBadCrcText, u"Access Timeout"},
-    {"MAC error 0x0f", u"Bad Access Password"},
-    {"MAC error 0x81", u"Bad Access Password"},
-    {"MAC error 0x87", u"Access Timeout"},
-    {"MAC error 0x", u"Not Detect"},
-    {"command terminated by 0x031a", u"Check Antenna"},
-    {"command terminated by 0x0305", u"Try after cooled"},
-    {"command terminated by 0x", u"Not Detect"},
+    {"Tag Error Code 0x00", TEXT("Other Error")},
+    {"Tag Error Code 0x03", TEXT("Memory Overrun")},
+    {"Tag Error Code 0x04", TEXT("Memory Locked")},
+    {"Tag Error Code 0x0B", TEXT("Insufficient Tag Power")},
+    {"Tag Error Code 0x0F", TEXT("Non-specific Error")},
+    {kNoAnswerText, TEXT("Access Timeout")},
+    {kBadCrcText, TEXT("Access Timeout")},
+    {"MAC error 0x0f", TEXT("Bad Access Password")},
+    {"MAC error 0x81", TEXT("Bad Access Password")},
+    {"MAC error 0x87", TEXT("Access Timeout")},
+    {"MAC error 0x", TEXT("Not Detect")},
+    {"command terminated by 0x031a", TEXT("Check Antenna")},
+    {"command terminated by 0x0305", TEXT("Try after cooled")},
+    {"command terminated by 0x", TEXT("Not Detect")},
 };
 
 const char* FindText(std::span<const Error> errors, std::uint8_t code) {
@@ -103,9 +103,9 @@ bool IsBadPassword(std::uint32_t mac_error) {
   return low_byte == kBadWritePassword || low_byte == kBadReadPassword;
 }
 
-std::u16string MapHostErrorText(std::string_view text) {
+WideString MapHostErrorText(std::string_view text) {
   for (const ShortText& entry : kShortTexts) {
-    if (text.find(entry.key) != text.npos) return std::u16string(entry.text);
+    if (text.find(entry.key) != text.npos) return WideString(entry.text);
   }
   return ToWide(text);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ov410::uhfradio {
 
 inline constexpr std::string_view kNoAnswerText = "Tag failed to respond within timeout";
@@ -17,6 +19,6 @@ std::string MacErrorText(std::uint32_t code);
 bool IsBadPassword(std::uint32_t mac_error);
 
 // The short text; for an error that has none, the full one.
-std::u16string MapHostErrorText(std::string_view text);
+WideString MapHostErrorText(std::string_view text);
 
 }  // namespace ov410::uhfradio

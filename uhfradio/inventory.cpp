@@ -8,7 +8,7 @@ RfidStatus Inventory::CallHost() {
 }
 
 void Inventory::ReportEnd() {
-  OutputDebugStringW(u"Inventory Done\n");
+  OutputDebugStringW(TEXT("Inventory Done\n"));
   if (kind_ == kAllTags) return Report(kMultiReadStop);
   Report(tag_seen() ? kOk : kNotDetected);
 }
@@ -18,6 +18,6 @@ RfidStatus AlarmScan::CallHost() {
   return RFID_EAS_Alarm_Ucode(context().radio, &record, 0);
 }
 
-void AlarmScan::ReportEnd() { OutputDebugStringW(u"EAS Alarm Done\n"); }
+void AlarmScan::ReportEnd() { OutputDebugStringW(TEXT("EAS Alarm Done\n")); }
 
 }  // namespace ov410::uhfradio

@@ -26,7 +26,7 @@ constexpr DWORD kContinuousDwellTime = 60'000;
 
 // The cookies of the attached radios; none if they cannot be listed.
 std::vector<std::uint32_t> ListRadios() {
-  OutputDebugStringW(u"listing\n");
+  OutputDebugStringW(TEXT("listing\n"));
   for (std::uint32_t size = sizeof(RfidRadioList);;) {
     const std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[size]);
     if (!block) return {};

@@ -14,7 +14,9 @@ constexpr int kRfModuleSlot = 2;
 constexpr DWORD kSupplyStepTime = 300;
 constexpr DWORD kSettleTime = 1000;
 
-void WaitMs(DWORD milliseconds) { Event(Event::kManualReset, u"dummy_event").Wait(milliseconds); }
+void WaitMs(DWORD milliseconds) {
+  Event(Event::kManualReset, TEXT("dummy_event")).Wait(milliseconds);
+}
 
 void SelectUhfUart() { OV410_SELSTUART(kRfModuleSlot); }
 
@@ -116,10 +118,10 @@ bool Reader::IsOpen() {
   return opened_;
 }
 
-std::u16string Reader::FirmwareVersion() {
+WideString Reader::FirmwareVersion() {
   const Lock lock(lock_);
-  const std::size_t start = version_text_.find(u"mac");
-  return start == version_text_.npos ? u"" : version_text_.substr(start);
+  const std::size_t start = version_text_.find(TEXT("mac"));
+  return start == version_text_.npos ? TEXT("") : version_text_.substr(start);
 }
 
 bool Reader::Set(const Setter& setter) {

@@ -11,6 +11,7 @@
 
 #include "common/guarded.h"
 #include "common/lock.h"
+#include "common/text.h"
 #include "uhfradio/access.h"
 #include "uhfradio/arguments.h"
 #include "uhfradio/inventory.h"
@@ -36,7 +37,7 @@ class Reader {
   bool Open();
   bool Close();
   bool IsOpen();
-  std::u16string FirmwareVersion();
+  WideString FirmwareVersion();
 
   // ---- Settings ----
 
@@ -89,7 +90,7 @@ class Reader {
   bool power_on_called_ = false;  // Since the last power-off.
   bool powered_ = false;          // And the radio answered.
   bool opened_ = false;
-  std::u16string version_text_;
+  WideString version_text_;
 };
 
 extern Reader the_reader;

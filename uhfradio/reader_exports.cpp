@@ -12,8 +12,8 @@ using namespace ov410::uhfradio;
 namespace {
 
 // Copies a fetched result, or the empty text, and says whether there was one.
-int Hand(const std::optional<std::u16string>& result, WCHAR* text) {
-  CopyText(result ? std::u16string_view(*result) : u"", text, UHF_RESULT_CAPACITY);
+int Hand(const std::optional<WideString>& result, WCHAR* text) {
+  CopyText(result ? WideView(*result) : TEXT(""), text, UHF_RESULT_CAPACITY);
   return result.has_value();
 }
 
@@ -52,7 +52,7 @@ int OVKSUHF_GetLibVersion(WCHAR* version) {
 
 int OVKSUHF_GetFirmwareVersion(WCHAR* version) {
   return Serve([&] {
-    const std::u16string text = the_reader.FirmwareVersion();
+    const WideString text = the_reader.FirmwareVersion();
     CopyText(text, version, OVKSUHF_TEXT_CAPACITY);
     return version && !text.empty();
   });

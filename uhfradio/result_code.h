@@ -2,28 +2,30 @@
 
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ov410::uhfradio {
 
 // An outcome as the application learns it: as a text or, from a _Done function, as a value.
 struct ResultCode {
   int value;
-  std::u16string_view text;
+  WideView text;
 
   bool operator==(const ResultCode&) const = default;
 };
 
-inline constexpr ResultCode kOk = {0, u"OK"};
-inline constexpr ResultCode kSuccess = {0, u"Success"};
-inline constexpr ResultCode kEasAlarm = {0, u"EAS"};
-inline constexpr ResultCode kNotConnected = {-1, u"Not Connected"};
-inline constexpr ResultCode kNotDetected = {-2, u"Not Detect"};
-inline constexpr ResultCode kNotOpened = {-4, u"Not Opened"};
-inline constexpr ResultCode kInvalidParameter = {-5, u"Invalid Parameter"};
-inline constexpr ResultCode kCommandError = {-6, u"Command Error"};
-inline constexpr ResultCode kLowBattery = {-7, u"Insufficient PDA Power"};
-inline constexpr ResultCode kNotSupported = {-9, u"Not Supported"};
-inline constexpr ResultCode kMultiReadStop = {-10, u"Multi Read Stop"};
-inline constexpr ResultCode kPowerOff = {-11, u"Power Off"};
+inline constexpr ResultCode kOk = {0, TEXT("OK")};
+inline constexpr ResultCode kSuccess = {0, TEXT("Success")};
+inline constexpr ResultCode kEasAlarm = {0, TEXT("EAS")};
+inline constexpr ResultCode kNotConnected = {-1, TEXT("Not Connected")};
+inline constexpr ResultCode kNotDetected = {-2, TEXT("Not Detect")};
+inline constexpr ResultCode kNotOpened = {-4, TEXT("Not Opened")};
+inline constexpr ResultCode kInvalidParameter = {-5, TEXT("Invalid Parameter")};
+inline constexpr ResultCode kCommandError = {-6, TEXT("Command Error")};
+inline constexpr ResultCode kLowBattery = {-7, TEXT("Insufficient PDA Power")};
+inline constexpr ResultCode kNotSupported = {-9, TEXT("Not Supported")};
+inline constexpr ResultCode kMultiReadStop = {-10, TEXT("Multi Read Stop")};
+inline constexpr ResultCode kPowerOff = {-11, TEXT("Power Off")};
 
 // Of every error that the radio reports, whatever its text.
 inline constexpr int kHostErrorValue = -3;

@@ -31,7 +31,7 @@ void ResultQueue::Clear() {
 void ResultQueue::Post(Result result) {
   const ResultKind kind = result.kind;
   const Lock lock(lock_);
-  OutputDebugStringW(u"Posting Message : ");
+  OutputDebugStringW(TEXT("Posting Message : "));
   if (entries_.size() == kCapacity) Fetch();
 
   last_key_ = last_key_ % INT32_MAX + 1;  // It survives an application that keeps it in 32 bits.
@@ -39,7 +39,7 @@ void ResultQueue::Post(Result result) {
   if (kind == ResultKind::kInventoryEpc && tags_waiting_++ == 0) no_tag_waiting_.Reset();
   PostMessageW(window_, kind == ResultKind::kText ? UHF_MSG_RESULT : UHF_MSG_LONGDATA,
                WparamOf(kind), last_key_);
-  OutputDebugStringW(u"Done\n");
+  OutputDebugStringW(TEXT("Done\n"));
 }
 
 std::optional<Result> ResultQueue::Fetch() {
@@ -49,30 +49,30 @@ std::optional<Result> ResultQueue::Fetch() {
   Result result = std::move(entries_.front().result);
   entries_.pop_front();
   if (result.kind == ResultKind::kInventoryEpc) {
-    OutputDebugStringW(u"Reading INV RESULT : ");
+    OutputDebugStringW(TEXT("Reading INV RESULT : "));
     if (--tags_waiting_ == 0) no_tag_waiting_.Set();
-    OutputDebugStringW(u" Done \n");
+    OutputDebugStringW(TEXT(" Done \n"));
   }
   return result;
 }
 
 std::optional<Result> ResultQueue::Fetch(LPARAM key) {
   const Lock lock(lock_);
-  OutputDebugStringW(u"Retrieving Message : ");
+  OutputDebugStringW(TEXT("Retrieving Message : "));
   if (std::ranges::find(entries_, key, &Entry::key) == entries_.end()) {
-    OutputDebugStringW(u"invalid message request\n");
+    OutputDebugStringW(TEXT("invalid message request\n"));
     return std::nullopt;
   }
   while (entries_.front().key != key) Fetch();
-  OutputDebugStringW(u"Done\n");
+  OutputDebugStringW(TEXT("Done\n"));
   return Fetch();
 }
 
 void ResultQueue::AwaitNoTagWaiting(const Event& give_up) const {
-  OutputDebugStringW(u"Writing INV RESULT : ");
+  OutputDebugStringW(TEXT("Writing INV RESULT : "));
   const HANDLE events[] = {no_tag_waiting_.handle(), give_up.handle()};
   if (WaitForMultipleObjects(std::size(events), events, FALSE, INFINITE) != WAIT_OBJECT_0) {
-    OutputDebugStringW(u"in idle ");
+    OutputDebugStringW(TEXT("in idle "));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "common/bytes.h"
 #include "common/event.h"
 #include "common/lock.h"
+#include "common/text.h"
 
 namespace ov410::uhfradio {
 
@@ -18,7 +19,7 @@ enum class ResultKind { kText, kAddressedEpc, kInventoryEpc, kData };
 // A result owns what it says, so a later one cannot change it.
 struct Result {
   ResultKind kind;
-  std::u16string text = {};   // Of kText.
+  WideString text = {};       // Of kText.
   Bytes data = {};            // Of the other kinds.
   std::int32_t strength = 0;  // Of an EPC, in tenths of a dBm.
 };

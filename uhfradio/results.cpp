@@ -24,12 +24,12 @@ void Results::ChangeMode(DWORD set_bits, DWORD clear_bits) {
   mode_ = (mode_ | set_bits) & ~clear_bits;
 }
 
-std::u16string Results::LatestEpc() const {
+WideString Results::LatestEpc() const {
   const Lock lock(lock_);
   return *Render(latest_epc_);
 }
 
-std::u16string Results::LatestData() const {
+WideString Results::LatestData() const {
   const Lock lock(lock_);
   return *Render(latest_data_);
 }
@@ -47,7 +47,7 @@ void Results::Report(ResultCode code, SyncOutcome* sync) {
 
 void Results::PostResult(ResultCode code) {
   SetLastResult(code);
-  queue_.Post({.kind = ResultKind::kText, .text = std::u16string(code.text)});
+  queue_.Post({.kind = ResultKind::kText, .text = WideString(code.text)});
 }
 
 void Results::AwaitTurnOfTag(const Event& give_up, SyncOutcome* sync) const {
@@ -77,7 +77,7 @@ void Results::StoreData(ByteView data, SyncOutcome* sync) {
   if (sync) sync->data = latest_data_.data;
 }
 
-std::optional<std::u16string> Results::Render(const std::optional<Result>& result) const {
+std::optional<WideString> Results::Render(const std::optional<Result>& result) const {
   if (!result) return std::nullopt;
   if (result->kind == ResultKind::kText) return result->text;
 

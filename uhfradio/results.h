@@ -13,6 +13,7 @@
 #include "common/bytes.h"
 #include "common/event.h"
 #include "common/lock.h"
+#include "common/text.h"
 #include "uhfradio/result_code.h"
 #include "uhfradio/result_queue.h"
 
@@ -34,10 +35,10 @@ class Results {
   void ChangeMode(DWORD set_bits, DWORD clear_bits);
   bool IsPolling() const { return mode_ & OVKSUHF_MODE_POLLING; }
 
-  std::optional<std::u16string> FetchResult() { return Render(queue_.Fetch()); }
-  std::optional<std::u16string> FetchResult(LPARAM key) { return Render(queue_.Fetch(key)); }
-  std::u16string LatestEpc() const;
-  std::u16string LatestData() const;
+  std::optional<WideString> FetchResult() { return Render(queue_.Fetch()); }
+  std::optional<WideString> FetchResult(LPARAM key) { return Render(queue_.Fetch(key)); }
+  WideString LatestEpc() const;
+  WideString LatestData() const;
 
   const WCHAR* last_text() const { return last_text_; }
 
@@ -59,7 +60,7 @@ class Results {
 
  private:
   bool Queues(const SyncOutcome* sync) const { return !sync && !IsPolling(); }
-  std::optional<std::u16string> Render(const std::optional<Result>& result) const;
+  std::optional<WideString> Render(const std::optional<Result>& result) const;
 
   ResultQueue queue_;
   std::atomic<DWORD> mode_ = 0;

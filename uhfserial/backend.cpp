@@ -1,4 +1,5 @@
 #include "uhfserial/backend.h"
+#include "common/text.h"
 
 #include <string>
 #include <type_traits>
@@ -6,8 +7,8 @@
 
 namespace ov410::uhfserial {
 
-bool UhfBackend::Load(std::u16string_view name) {
-  LoadedLibrary module((std::u16string(name) + u".dll").c_str());
+bool UhfBackend::Load(WideView name) {
+  LoadedLibrary module((WideString(name) + TEXT(".dll")).c_str());
   const bool loaded = static_cast<bool>(module);
   Exchange(loaded ? std::make_shared<Library>(Library{name, std::move(module)}) : nullptr);
   return loaded;
@@ -15,13 +16,13 @@ bool UhfBackend::Load(std::u16string_view name) {
 
 bool UhfBackend::Unload() { return Exchange(nullptr) != nullptr; }
 
-bool UhfBackend::Is(std::u16string_view name) const {
+bool UhfBackend::Is(WideView name) const {
   const auto library = Current();
   return library && library->name == name;
 }
 
-FARPROC UhfBackend::Library::Find(std::u16string_view operation) const {
-  const std::u16string export_name = std::u16string(name).append(u"_").append(operation);
+FARPROC UhfBackend::Library::Find(WideView operation) const {
+  const WideString export_name = WideString(name).append(TEXT("_")).append(operation);
   return module.Find<std::remove_pointer_t<FARPROC>>(export_name.c_str());
 }
 

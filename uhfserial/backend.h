@@ -12,12 +12,13 @@
 #include "common/guarded.h"
 #include "common/loaded_library.h"
 #include "common/lock.h"
+#include "common/text.h"
 
 namespace ov410::uhfserial {
 
 // Each is the name of a library and, with an underscore, the prefix of its exports.
-inline constexpr std::u16string_view kSerialLibrary = u"OV410UHF";
-inline constexpr std::u16string_view kRadioLibrary = u"OVKSUHF";
+inline constexpr WideView kSerialLibrary = TEXT("OV410UHF");
+inline constexpr WideView kRadioLibrary = TEXT("OVKSUHF");
 
 // For the two arguments that are forwarded cut: a lock's User flag, and the LBT channel mask.
 constexpr int LowByte(int argument) { return argument & 0xFF; }
@@ -28,16 +29,16 @@ class UhfBackend {
  public:
   // Loads one of the two in place of the library held before, and gives false, holding none, if it
   // cannot. A library that replaces itself keeps its state.
-  bool Load(std::u16string_view name);
+  bool Load(WideView name);
 
   // Whether there was a library.
   bool Unload();
 
-  bool Is(std::u16string_view name) const;
+  bool Is(WideView name) const;
 
   // Looks the operation up and calls it. Gives 0 without a library, or if it has no such export.
   template <typename Function, typename... Arguments>
-  int Call(std::u16string_view operation, Arguments... arguments) const noexcept {
+  int Call(WideView operation, Arguments... arguments) const noexcept {
     return Guarded(0, [&] {
       const auto library = Current();
       Function* function =
@@ -48,9 +49,9 @@ class UhfBackend {
 
  private:
   struct Library {
-    FARPROC Find(std::u16string_view operation) const;
+    FARPROC Find(WideView operation) const;
 
-    std::u16string_view name;
+    WideView name;
     LoadedLibrary module;
   };
 
@@ -69,4 +70,4 @@ using CommonType = Function;
 // Calls an operation, named without prefix. It compiles only if both libraries declare it alike.
 #define OV410_CALL_BACKEND(backend, operation, ...)                                          \
   (backend).Call<CommonType<decltype(OV410UHF_##operation), decltype(OVKSUHF_##operation)>>( \
-      u"" #operation __VA_OPT__(, ) __VA_ARGS__)
+      TEXT("") #operation __VA_OPT__(, ) __VA_ARGS__)

@@ -27,7 +27,7 @@ Command& Command::Word(unsigned word) { return Argument(Format("%04x", word)); }
 
 Command& Command::HexText(const WCHAR* text) {
   // A text that reaches this limit is too long for a frame already.
-  const std::u16string_view digits = TextAt(text, kMaxHostPayload);
+  const WideView digits = TextAt(text, kMaxHostPayload);
   const auto is_digit = [](WCHAR digit) { return HexDigitValue(digit).has_value(); };
   if (digits.empty() || !std::ranges::all_of(digits, is_digit)) malformed_ = true;
   return Argument(std::string(digits.begin(), digits.end()));

@@ -45,7 +45,7 @@ constexpr int kFieldCount = std::tuple_size_v<FieldFlags>;
 constexpr unsigned kLockBit = 0b10;
 constexpr unsigned kPermanentBit = 0b01;
 
-constexpr WCHAR kNoPassword[] = u"00000000";
+constexpr WCHAR kNoPassword[] = TEXT("00000000");
 
 bool IsGiven(const WCHAR* text) { return text && *text; }
 

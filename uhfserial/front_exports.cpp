@@ -14,8 +14,10 @@ using namespace ov410;
 using namespace ov410::uhfserial;
 
 #define FORWARD(...) OV410_CALL_BACKEND(backend, __VA_ARGS__)
-#define FORWARD_TO_SERIAL(operation, ...) \
-  (OnSerialModule() ? backend.Call<decltype(OV410UHF_##operation)>(u"" #operation, __VA_ARGS__) : 0)
+#define FORWARD_TO_SERIAL(operation, ...)                                               \
+  (OnSerialModule()                                                                     \
+       ? backend.Call<decltype(OV410UHF_##operation)>(TEXT("") #operation, __VA_ARGS__) \
+       : 0)
 
 namespace {
 

@@ -20,7 +20,7 @@ using namespace ov410::uhfserial::commands;
 
 namespace {
 
-constexpr std::u16string_view kLibraryVersion = u"0852";
+constexpr WideView kLibraryVersion = TEXT("0852");
 
 void BatteryTimerProc(HWND, UINT, UINT_PTR, DWORD);
 
@@ -63,12 +63,12 @@ int Run(Build build, Arguments... arguments) {
 
 int QueryInto(WCHAR* text, int letter) {
   const auto answer = serial.Query(letter);
-  CopyText(answer.value_or(u""), text, OV410UHF_TEXT_CAPACITY);
+  CopyText(answer.value_or(TEXT("")), text, OV410UHF_TEXT_CAPACITY);
   return answer.has_value();
 }
 
 int TakeResultInto(WCHAR* text) {
-  const std::u16string result = serial.link().TakeResult();
+  const WideString result = serial.link().TakeResult();
   CopyText(result, text, OV410UHF_TEXT_CAPACITY);
   return !result.empty();
 }

@@ -76,12 +76,12 @@ void ModuleLink::PostResultText(std::string_view text) {
   Deliver({Reply::kResult, std::string(text)});
 }
 
-std::u16string ModuleLink::PeekResult() const {
+WideString ModuleLink::PeekResult() const {
   const Lock lock(lock_);
   return result_;
 }
 
-std::u16string ModuleLink::TakeResult() {
+WideString ModuleLink::TakeResult() {
   const Lock lock(lock_);
   return std::exchange(result_, {});
 }

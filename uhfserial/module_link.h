@@ -9,6 +9,7 @@
 #include "common/bytes.h"
 #include "common/lock.h"
 #include "common/serial_port.h"
+#include "common/text.h"
 #include "common/worker_thread.h"
 #include "uhfserial/frame.h"
 #include "uhfserial/reply.h"
@@ -37,8 +38,8 @@ class ModuleLink {
   // Reports an outcome of the library's own, as if the module had.
   void PostResultText(std::string_view text);
 
-  std::u16string PeekResult() const;
-  std::u16string TakeResult();
+  WideString PeekResult() const;
+  WideString TakeResult();
 
   // Forgets the result and any frame that has begun.
   void ForgetInput();
@@ -54,7 +55,7 @@ class ModuleLink {
 
   mutable CriticalSection lock_;
   FrameCollector collector_;
-  std::u16string result_;
+  WideString result_;
 
   WorkerThread reader_;
 };

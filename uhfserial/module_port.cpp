@@ -16,7 +16,7 @@ constexpr std::size_t kPingCheckOffset = 3;
 }  // namespace
 
 bool OpenModulePort(SerialPort& port) {
-  if (!port.Open(u"COM9:")) {
+  if (!port.Open(TEXT("COM9:"))) {
     DebugOutput("\t\t[mQRBX]\tg_hCom == INVALID_HANDLE_VALUE\t\n");
     return false;
   }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "common/battery.h"
+#include "common/text.h"
 #include "uhfserial/frame.h"
 
 namespace ov410::uhfserial {
@@ -14,12 +15,12 @@ constexpr UINT kBatteryCheckInterval = 500;
 
 constexpr char kVersionQuery = 'v';
 
-int FirmwareNumber(std::u16string_view version) {
+int FirmwareNumber(WideView version) {
   constexpr std::size_t kMaxDigits = 9;
   int number = 0;
   for (const WCHAR digit : version.substr(0, kMaxDigits)) {
-    if (digit < u'0' || digit > u'9') break;
-    number = 10 * number + (digit - u'0');
+    if (digit < TEXT('0') || digit > TEXT('9')) break;
+    number = 10 * number + (digit - TEXT('0'));
   }
   return number;
 }
@@ -28,7 +29,7 @@ int FirmwareNumber(std::u16string_view version) {
 
 bool SerialModule::Open() {
   if (!link_.Open()) return false;
-  firmware_ = FirmwareNumber(Query(kVersionQuery).value_or(u""));
+  firmware_ = FirmwareNumber(Query(kVersionQuery).value_or(TEXT("")));
   return true;
 }
 
@@ -63,7 +64,7 @@ bool SerialModule::Stop() {
   return written;
 }
 
-std::optional<std::u16string> SerialModule::Query(int letter) {
+std::optional<WideString> SerialModule::Query(int letter) {
   link_.WakeModule();
   Sleep(kPauseBeforeQuery);
   if (!link_.Write(*Command(Command::kQuery, letter).Frame())) return std::nullopt;

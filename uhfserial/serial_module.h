@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/text.h"
 #include "uhfserial/command.h"
 #include "uhfserial/module_link.h"
 
@@ -30,7 +31,7 @@ class SerialModule {
   bool Stop();
 
   // The latest text 60 ms after the query; nothing if the query could not be sent.
-  std::optional<std::u16string> Query(int letter);
+  std::optional<WideString> Query(int letter);
 
   void OnBatteryTimer();
 

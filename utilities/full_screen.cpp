@@ -26,9 +26,9 @@ ShellLayout ShellLayout::RecordAndWiden() {
     layout.saved_work_area_ = area;
     SetWorkArea(kFullScreen);
   }
-  layout.sip_window_ = ShellWindow(u"SipWndClass");
-  layout.sip_button_ = ShellWindow(u"MS_SIPBUTTON");
-  layout.task_bar_ = ShellWindow(u"HHTaskBar");
+  layout.sip_window_ = ShellWindow(TEXT("SipWndClass"));
+  layout.sip_button_ = ShellWindow(TEXT("MS_SIPBUTTON"));
+  layout.task_bar_ = ShellWindow(TEXT("HHTaskBar"));
   return layout;
 }
 

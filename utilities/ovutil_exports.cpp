@@ -17,7 +17,7 @@ using namespace ov410::utilities;
 
 namespace {
 
-constexpr std::u16string_view kLibraryVersion = u"1.1";
+constexpr WideView kLibraryVersion = TEXT("1.1");
 
 PowerNotifier power_notifier(OV_MSG_POWERON);
 TimedVibrator timed_vibrator;

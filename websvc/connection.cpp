@@ -1,4 +1,5 @@
 #include "websvc/connection.h"
+#include "common/text.h"
 
 #include <new>
 #include <utility>
@@ -7,7 +8,7 @@ namespace ov410::websvc {
 
 bool TlvxConnection::ExecuteRequest() {
   try {
-    std::u16string reply = SendRequest();
+    WideString reply = SendRequest();
     if (CheckReply(reply) == ReplyKind::kUpdate) return true;
     result_set_ = std::make_unique<TlvxResultSet>();
     return result_set_->Parse(std::move(reply));
@@ -19,13 +20,13 @@ bool TlvxConnection::ExecuteRequest() {
   return false;
 }
 
-std::u16string TlvxConnection::SendRequest() const {
+WideString TlvxConnection::SendRequest() const {
   using enum TlvxErrorCode;
   if (endpoint_.server.empty()) {
-    throw TlvxError{kIncompleteRequest, u"파라미터나 커넥션 정보가 잘못되었습니다."};
+    throw TlvxError{kIncompleteRequest, TEXT("파라미터나 커넥션 정보가 잘못되었습니다.")};
   }
   if (call_.field_count <= 0) {
-    throw TlvxError{kIncompleteRequest, u"파라미터 필드 수를 설정하지 않았습니다."};
+    throw TlvxError{kIncompleteRequest, TEXT("파라미터 필드 수를 설정하지 않았습니다.")};
   }
   return PostRequest(endpoint_, BuildRequestBody(call_));
 }

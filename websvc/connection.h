@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "common/text.h"
 #include "websvc/envelope.h"
 #include "websvc/errors.h"
 #include "websvc/http_exchange.h"
@@ -13,10 +14,10 @@ namespace ov410::websvc {
 // A request, and what has come of it.
 class TlvxConnection {
  public:
-  void SetUrl(std::u16string_view url) { endpoint_ = SplitUrl(url); }
-  void SetMethodName(std::u16string_view name) { call_.name = name; }
+  void SetUrl(WideView url) { endpoint_ = SplitUrl(url); }
+  void SetMethodName(WideView name) { call_.name = name; }
   void SetFieldCount(int count) { call_.field_count = count; }
-  void AddParam(std::u16string_view value) { call_.params.emplace_back(value); }
+  void AddParam(WideView value) { call_.params.emplace_back(value); }
   void EmptyParams() { call_.params.clear(); }
 
   // Makes the call. When it fails the reason is in error(), or in the result set if it was the
@@ -32,7 +33,7 @@ class TlvxConnection {
 
  private:
   // The text of the reply. Throws TlvxError.
-  std::u16string SendRequest() const;
+  WideString SendRequest() const;
 
   Endpoint endpoint_;
   MethodCall call_;

@@ -33,7 +33,7 @@ std::string Escaped(std::string_view ansi, std::span<const Escape> escapes) {
   return escaped;
 }
 
-std::string EscapeParam(std::u16string_view value) {
+std::string EscapeParam(WideView value) {
   return Escaped(Escaped(ToMultiByte(Trimmed(value)), kFormEscapes), kMarkupEscapes);
 }
 
@@ -45,7 +45,7 @@ std::string Element(const std::string& name, const std::string& content) {
 
 std::string BuildRequestBody(const MethodCall& call) {
   std::string params;
-  for (const std::u16string& value : call.params) params += Element("PARAM", EscapeParam(value));
+  for (const WideString& value : call.params) params += Element("PARAM", EscapeParam(value));
 
   std::string envelope = Element("KIND", "METHOD") + Element("PARAMKIND", "PARAM");
   envelope += Element("METHODNAME", Escaped(ToMultiByte(call.name), kMarkupEscapes));
@@ -55,25 +55,25 @@ std::string BuildRequestBody(const MethodCall& call) {
   return "Param=" + Element("TLVXROOT", envelope);
 }
 
-ReplyKind CheckReply(std::u16string_view reply) {
+ReplyKind CheckReply(WideView reply) {
   using enum TlvxErrorCode;
-  if (reply.empty()) throw TlvxError{kEmptyReply, u"웹페이지에서 리턴된 데이타가 없습니다."};
+  if (reply.empty()) throw TlvxError{kEmptyReply, TEXT("웹페이지에서 리턴된 데이타가 없습니다.")};
 
-  const auto result = ExtractTagText(reply, u"RESULT");
+  const auto result = ExtractTagText(reply, TEXT("RESULT"));
   if (!result) {
-    throw TlvxError{kErrorPage, u"잘못된 웹서버이거나 에러를 가지고 있는 페이지입니다.\r\n" +
-                                    std::u16string(reply)};
+    throw TlvxError{kErrorPage, TEXT("잘못된 웹서버이거나 에러를 가지고 있는 페이지입니다.\r\n") +
+                                    WideString(reply)};
   }
-  if (result == u"ERROR") {
+  if (result == TEXT("ERROR")) {
     throw TlvxError{kMethodFailed,
-                    std::u16string(ExtractTagText(reply, u"DESCRIPTION").value_or(u""))};
+                    WideString(ExtractTagText(reply, TEXT("DESCRIPTION")).value_or(TEXT("")))};
   }
 
-  const auto kind = ExtractTagText(reply, u"PARAMKIND");
-  if (!kind) throw TlvxError{kReplyFormat, u"XML 데이타 포맷 오류 - <PARAMKIND>가 없습니다."};
-  if (kind == u"SELECT" || kind == u"PARAM") return ReplyKind::kResultSets;
-  if (kind == u"UPDATE") return ReplyKind::kUpdate;
-  throw TlvxError{kReplyFormat, u"XML 데이타 포맷 오류 - 정해지지 않은 <PARAMKIND>입니다."};
+  const auto kind = ExtractTagText(reply, TEXT("PARAMKIND"));
+  if (!kind) throw TlvxError{kReplyFormat, TEXT("XML 데이타 포맷 오류 - <PARAMKIND>가 없습니다.")};
+  if (kind == TEXT("SELECT") || kind == TEXT("PARAM")) return ReplyKind::kResultSets;
+  if (kind == TEXT("UPDATE")) return ReplyKind::kUpdate;
+  throw TlvxError{kReplyFormat, TEXT("XML 데이타 포맷 오류 - 정해지지 않은 <PARAMKIND>입니다.")};
 }
 
 }  // namespace ov410::websvc

@@ -5,11 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
+
 namespace ov410::websvc {
 
 struct MethodCall {
-  std::u16string name;
-  std::vector<std::u16string> params;  // As the caller gave them.
+  WideString name;
+  std::vector<WideString> params;  // As the caller gave them.
   int field_count = 0;
 };
 
@@ -19,6 +21,6 @@ std::string BuildRequestBody(const MethodCall& call);
 enum class ReplyKind { kResultSets, kUpdate };
 
 // What the reply to a successful call brings. Throws TlvxError for any other reply.
-ReplyKind CheckReply(std::u16string_view reply);
+ReplyKind CheckReply(WideView reply);
 
 }  // namespace ov410::websvc

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "common/text.h"
+
 namespace ov410::websvc {
 
 enum class TlvxErrorCode {
@@ -24,10 +26,10 @@ enum class TlvxErrorCode {
 // Thrown by the step of a call that fails, and caught and kept by the connection.
 struct TlvxError {
   TlvxErrorCode code = TlvxErrorCode::kNone;
-  std::u16string text;
+  WideString text;
 };
 
-inline constexpr char16_t kOutOfMemoryText[] = u"메모리가 부족합니다.";
+inline constexpr WCHAR kOutOfMemoryText[] = TEXT("메모리가 부족합니다.");
 
 inline TlvxError OutOfMemory() { return {TlvxErrorCode::kOutOfMemory, kOutOfMemoryText}; }
 

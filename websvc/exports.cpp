@@ -44,7 +44,7 @@ int Number(int id, auto number, auto... arguments) {
   return results ? std::invoke(number, *results, arguments...) : -1;
 }
 
-const WCHAR* Lend(TlvxMgr& manager, std::u16string_view text) {
+const WCHAR* Lend(TlvxMgr& manager, WideView text) {
   return Guarded<const WCHAR*>(nullptr, [&] { return manager.Lend(text); });
 }
 

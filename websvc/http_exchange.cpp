@@ -15,16 +15,15 @@ namespace {
 
 using enum TlvxErrorCode;
 
-constexpr WCHAR kAgent[] = u"CeHttp";
+constexpr WCHAR kAgent[] = TEXT("CeHttp");
 constexpr DWORD kConnectionsPerServer = 30;
 constexpr DWORD kRequestFlags =
     INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_FORMS_SUBMIT;
-constexpr std::u16string_view kRequestHeaders =
-    u"Content-Type: application/x-www-form-urlencoded\r\n"
-    u"Accept-Encoding: gzip\r\n";
+constexpr WideView kRequestHeaders =
+    TEXT("Content-Type: application/x-www-form-urlencoded\r\n") TEXT("Accept-Encoding: gzip\r\n");
 
-constexpr std::u16string_view kStatusOk = u"200";
-constexpr std::u16string_view kStatusErrorPage = u"500";
+constexpr WideView kStatusOk = TEXT("200");
+constexpr WideView kStatusErrorPage = TEXT("500");
 constexpr DWORD kHeaderBufferSize = 1024;
 constexpr DWORD kReadSize = 64000;
 
@@ -37,7 +36,7 @@ struct InternetCloser {
 using InternetHandle = std::unique_ptr<void, InternetCloser>;
 
 TlvxError TransferError() {
-  return {kTransfer, u"주어진 서버의 정보가 잘못되었거나 서버가 작동하고 있지 않습니다."};
+  return {kTransfer, TEXT("주어진 서버의 정보가 잘못되었거나 서버가 작동하고 있지 않습니다.")};
 }
 
 void LogDuration(Step step, DWORD start) {
@@ -52,20 +51,20 @@ class Exchange {
  public:
   explicit Exchange(const Endpoint& endpoint) {
     session_.reset(InternetOpenW(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session_) throw TlvxError{kOpenSession, u"인터넷에 연결할 수 없습니다."};
+    if (!session_) throw TlvxError{kOpenSession, TEXT("인터넷에 연결할 수 없습니다.")};
 
     connection_.reset(InternetConnectW(session_.get(), endpoint.server.c_str(), endpoint.port,
                                        nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection_) throw TlvxError{kOpenConnection, u"인터넷 커넥션을 열 수 없습니다."};
+    if (!connection_) throw TlvxError{kOpenConnection, TEXT("인터넷 커넥션을 열 수 없습니다.")};
 
     DWORD limit = kConnectionsPerServer;
     InternetSetOptionW(nullptr, INTERNET_OPTION_MAX_CONNS_PER_SERVER, &limit, sizeof limit);
 
-    LPCWSTR accept_types[] = {u"*/*", nullptr};
+    LPCWSTR accept_types[] = {TEXT("*/*"), nullptr};
     const DWORD flags = kRequestFlags | (endpoint.secure ? INTERNET_FLAG_SECURE : 0);
-    request_.reset(HttpOpenRequestW(connection_.get(), u"POST", endpoint.object_path.c_str(),
-                                    u"HTTP/1.1", nullptr, accept_types, flags, 0));
-    if (!request_) throw TlvxError{kOpenRequest, u"인터넷 요청을 열 수 없습니다."};
+    request_.reset(HttpOpenRequestW(connection_.get(), TEXT("POST"), endpoint.object_path.c_str(),
+                                    TEXT("HTTP/1.1"), nullptr, accept_types, flags, 0));
+    if (!request_) throw TlvxError{kOpenRequest, TEXT("인터넷 요청을 열 수 없습니다.")};
   }
 
   bool Send(std::string form) {
@@ -74,10 +73,10 @@ class Exchange {
   }
 
   // Empty if the reply has no such item, or one too long for the buffer.
-  std::u16string Query(DWORD item) {
+  WideString Query(DWORD item) {
     WCHAR text[kHeaderBufferSize / sizeof(WCHAR)];
     DWORD size = sizeof text;
-    return HttpQueryInfoW(request_.get(), item, text, &size, nullptr) ? text : u"";
+    return HttpQueryInfoW(request_.get(), item, text, &size, nullptr) ? text : TEXT("");
   }
 
   // Appends the rest of the body, and gives false if it was cut short.
@@ -100,7 +99,7 @@ class Exchange {
   InternetHandle request_;
 };
 
-std::u16string ReceiveText(Exchange& exchange, DWORD sent_at) {
+WideString ReceiveText(Exchange& exchange, DWORD sent_at) {
   const std::size_t announced_size = ReadCount(exchange.Query(HTTP_QUERY_CONTENT_LENGTH));
   if (announced_size > kLargestReply) throw OutOfMemory();
   std::string body;
@@ -112,18 +111,18 @@ std::u16string ReceiveText(Exchange& exchange, DWORD sent_at) {
   LogDuration(Step::kBody, first_read_at);
   if (!complete) throw TransferError();
 
-  const bool compressed = exchange.Query(HTTP_QUERY_CONTENT_ENCODING) == u"gzip";
+  const bool compressed = exchange.Query(HTTP_QUERY_CONTENT_ENCODING) == TEXT("gzip");
   return compressed ? GzipToWide(body) : Utf8ToWide(body);
 }
 
 }  // namespace
 
-Endpoint SplitUrl(std::u16string_view url) {
+Endpoint SplitUrl(WideView url) {
   constexpr DWORD kRoomToGrow = 16;  // For a "/" that is added, or an address that is written out.
-  const std::u16string text(Trimmed(url));
+  const WideString text(Trimmed(url));
   const DWORD capacity = text.size() + kRoomToGrow;
-  std::u16string server(capacity, u'\0');
-  std::u16string object_path(capacity, u'\0');
+  WideString server(capacity, TEXT('\0'));
+  WideString object_path(capacity, TEXT('\0'));
 
   URL_COMPONENTSW parts{};
   parts.dwStructSize = sizeof parts;
@@ -138,19 +137,19 @@ Endpoint SplitUrl(std::u16string_view url) {
           .secure = parts.nScheme == INTERNET_SCHEME_HTTPS};
 }
 
-std::u16string PostRequest(const Endpoint& endpoint, std::string form) {
+WideString PostRequest(const Endpoint& endpoint, std::string form) {
   Exchange exchange(endpoint);
   if (!exchange.Send(std::move(form))) throw TransferError();
   const DWORD sent_at = GetTickCount();
 
-  const std::u16string status = exchange.Query(HTTP_QUERY_STATUS_CODE);
-  const std::u16string status_text = exchange.Query(HTTP_QUERY_STATUS_TEXT);
+  const WideString status = exchange.Query(HTTP_QUERY_STATUS_CODE);
+  const WideString status_text = exchange.Query(HTTP_QUERY_STATUS_TEXT);
   if (status != kStatusOk && status != kStatusErrorPage) throw TlvxError{kHttpStatus, status_text};
 
-  std::u16string reply = ReceiveText(exchange, sent_at);
+  WideString reply = ReceiveText(exchange, sent_at);
   if (status == kStatusErrorPage) {
-    throw TlvxError{kErrorPage,
-                    std::move(reply) + u"\r\n에러를 가지고 있는 페이지입니다.\r\n" + status_text};
+    throw TlvxError{kErrorPage, std::move(reply) +
+                                    TEXT("\r\n에러를 가지고 있는 페이지입니다.\r\n") + status_text};
   }
   return reply;
 }

@@ -10,8 +10,8 @@
 namespace ov410::websvc {
 namespace {
 
-constexpr WCHAR kLogFile[] = u"\\My Documents\\telvioRFID.log";
-constexpr WCHAR kDebugFile[] = u"debug.txt";
+constexpr WCHAR kLogFile[] = TEXT("\\My Documents\\telvioRFID.log");
+constexpr WCHAR kDebugFile[] = TEXT("debug.txt");
 
 std::string TimeOfDay() {
   SYSTEMTIME now;
@@ -21,7 +21,7 @@ std::string TimeOfDay() {
 
 }  // namespace
 
-void WriteLogLine(std::u16string_view text) {
+void WriteLogLine(WideView text) {
   AppendToFile(kLogFile, AsBytes('[' + TimeOfDay() + ']' + ToMultiByte(text)));
 }
 

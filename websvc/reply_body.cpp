@@ -20,31 +20,32 @@ constexpr std::uint64_t kBestDeflateRatio = 1032;
 constexpr int kZlibOk = 0;
 constexpr int kZlibDataError = -3;
 
-std::u16string ZlibResultName(int result) {
+WideString ZlibResultName(int result) {
   struct Named {
     int result;
-    const char16_t* name;
+    const WCHAR* name;
   };
   constexpr Named kNames[] = {
-      {0, u"Z_OK"},         {1, u"Z_STREAM_END"},    {2, u"Z_NEED_DICT"},
-      {-1, u"Z_ERRNO"},     {-2, u"Z_STREAM_ERROR"}, {-3, u"Z_DATA_ERROR"},
-      {-4, u"Z_MEM_ERROR"}, {-5, u"Z_BUF_ERROR"},    {-6, u"Z_VERSION_ERROR"},
+      {0, TEXT("Z_OK")},         {1, TEXT("Z_STREAM_END")},    {2, TEXT("Z_NEED_DICT")},
+      {-1, TEXT("Z_ERRNO")},     {-2, TEXT("Z_STREAM_ERROR")}, {-3, TEXT("Z_DATA_ERROR")},
+      {-4, TEXT("Z_MEM_ERROR")}, {-5, TEXT("Z_BUF_ERROR")},    {-6, TEXT("Z_VERSION_ERROR")},
   };
   const auto* found = std::ranges::find(kNames, result, &Named::result);
-  return found == std::end(kNames) ? u"Unknown" : found->name;
+  return found == std::end(kNames) ? TEXT("Unknown") : found->name;
 }
 
 TlvxError DecompressionError(int result) {
-  return {TlvxErrorCode::kDecompression, u"데이타 압축 에러(" + ZlibResultName(result) + u")"};
+  return {TlvxErrorCode::kDecompression,
+          TEXT("데이타 압축 에러(") + ZlibResultName(result) + TEXT(")")};
 }
 
 // In both code pages such a byte is a character of its own, never a part of one.
 bool StandsAlone(unsigned char byte) { return byte < 'A'; }
 
 // Converts piece by piece, so that the conversion's own buffers stay small beside a large reply.
-std::u16string Decode(std::string_view bytes, UINT code_page) {
+WideString Decode(std::string_view bytes, UINT code_page) {
   constexpr std::size_t kPieceSize = 16 * 1024;
-  std::u16string text;
+  WideString text;
   text.reserve(bytes.size());
   while (!bytes.empty()) {
     const auto end =
@@ -57,9 +58,9 @@ std::u16string Decode(std::string_view bytes, UINT code_page) {
 
 }  // namespace
 
-std::u16string Utf8ToWide(std::string_view body) { return Decode(body, CP_UTF8); }
+WideString Utf8ToWide(std::string_view body) { return Decode(body, CP_UTF8); }
 
-std::u16string GzipToWide(std::string_view body) {
+WideString GzipToWide(std::string_view body) {
   const ByteView gzip = AsBytes(body);
   if (gzip.size() < kGzipHeaderSize + kGzipTrailerSize) throw DecompressionError(kZlibDataError);
   const auto claimed_size = ReadLittleEndian<std::uint32_t>(gzip.last(sizeof(std::uint32_t)), 0);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/text.h"
 #include "websvc/text_search.h"
 
 namespace ov410::websvc {
@@ -9,7 +10,7 @@ namespace {
 
 class Parser {
  public:
-  explicit Parser(std::u16string_view reply) : reply_(reply) {}
+  explicit Parser(WideView reply) : reply_(reply) {}
 
   std::optional<ReplyLayout> Parse() && {
     if (!ExtractCount(set_counts_, layout_.set_count)) return std::nullopt;
@@ -64,20 +65,18 @@ class Parser {
     return true;
   }
 
-  const std::u16string_view reply_;
+  const WideView reply_;
   std::size_t position_ = 0;
-  ElementSearch set_counts_{reply_, u"PARAMCOUNT"};
-  ElementSearch record_counts_{reply_, u"RECORDCOUNT"};
-  ElementSearch field_counts_{reply_, u"FIELDCOUNT"};
-  ElementSearch names_{reply_, u"NAME"};
-  ElementSearch values_{reply_, u"F"};
+  ElementSearch set_counts_{reply_, TEXT("PARAMCOUNT")};
+  ElementSearch record_counts_{reply_, TEXT("RECORDCOUNT")};
+  ElementSearch field_counts_{reply_, TEXT("FIELDCOUNT")};
+  ElementSearch names_{reply_, TEXT("NAME")};
+  ElementSearch values_{reply_, TEXT("F")};
   ReplyLayout layout_;
 };
 
 }  // namespace
 
-std::optional<ReplyLayout> ParseResultSets(std::u16string_view reply) {
-  return Parser(reply).Parse();
-}
+std::optional<ReplyLayout> ParseResultSets(WideView reply) { return Parser(reply).Parse(); }
 
 }  // namespace ov410::websvc

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ov410::websvc {
 
 // Where a name or a value lies in the reply.
@@ -39,6 +41,6 @@ struct ReplyLayout {
 
 // Nothing if a field has no name or an element is never closed. Takes time in proportion to the
 // length of the reply.
-std::optional<ReplyLayout> ParseResultSets(std::u16string_view reply);
+std::optional<ReplyLayout> ParseResultSets(WideView reply);
 
 }  // namespace ov410::websvc

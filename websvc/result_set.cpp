@@ -4,21 +4,22 @@
 #include <new>
 #include <utility>
 
+#include "common/text.h"
 #include "websvc/errors.h"
 #include "websvc/text_search.h"
 
 namespace ov410::websvc {
 namespace {
 
-constexpr std::u16string_view kParseFailed = u"필드 파싱 에러";
-constexpr std::u16string_view kBeyondLastSet = u"결과셋의 수를 초과하였습니다.";
-constexpr std::u16string_view kBeforeFirstSet = u"결과셋의 BOF를 넘었습니다.";
-constexpr std::u16string_view kBeyondLastRecord = u"레코드셋의 수를 넘었습니다.";
-constexpr std::u16string_view kBeforeFirstRecord = u"레코드셋의 BOF를 넘었습니다.";
+constexpr WideView kParseFailed = TEXT("필드 파싱 에러");
+constexpr WideView kBeyondLastSet = TEXT("결과셋의 수를 초과하였습니다.");
+constexpr WideView kBeforeFirstSet = TEXT("결과셋의 BOF를 넘었습니다.");
+constexpr WideView kBeyondLastRecord = TEXT("레코드셋의 수를 넘었습니다.");
+constexpr WideView kBeforeFirstRecord = TEXT("레코드셋의 BOF를 넘었습니다.");
 
 }  // namespace
 
-bool TlvxResultSet::Parse(std::u16string reply) {
+bool TlvxResultSet::Parse(WideString reply) {
   try {
     if (auto layout = ParseResultSets(reply)) {
       layout_ = std::move(*layout);
@@ -92,7 +93,7 @@ int TlvxResultSet::FieldCount(int set) const {
   return HasSet(set) ? LayoutOf(set).m_nFieldCount : -1;
 }
 
-int TlvxResultSet::FieldNamed(int set, std::u16string_view name) const {
+int TlvxResultSet::FieldNamed(int set, WideView name) const {
   name = Trimmed(name);
   for (int field = 0, count = FieldCount(set); field < count; ++field) {
     if (FieldName(set, field) == name) return field;
@@ -100,13 +101,13 @@ int TlvxResultSet::FieldNamed(int set, std::u16string_view name) const {
   return -1;
 }
 
-std::u16string_view TlvxResultSet::FieldName(int set, int field) const {
+WideView TlvxResultSet::FieldName(int set, int field) const {
   const SetLayout layout = LayoutOf(set);
   if (field < 0 || field >= layout.m_nFieldCount) return {};
   return TextOf(layout_.m_lpFieldName[layout.first_name + field]);
 }
 
-std::u16string_view TlvxResultSet::Value(int set, int record, int field) const {
+WideView TlvxResultSet::Value(int set, int record, int field) const {
   const SetLayout layout = LayoutOf(set);
   if (record < 0 || field < 0 || field >= layout.m_nFieldCount) return {};
   const std::int64_t index = std::int64_t{record} * layout.m_nFieldCount + field;
@@ -118,8 +119,8 @@ SetLayout TlvxResultSet::LayoutOf(int set) const {
   return set >= 0 && std::cmp_less(set, layout_.sets.size()) ? layout_.sets[set] : SetLayout{};
 }
 
-std::u16string_view TlvxResultSet::TextOf(TextSpan span) const {
-  return std::u16string_view(reply_).substr(span.start, span.length);
+WideView TlvxResultSet::TextOf(TextSpan span) const {
+  return WideView(reply_).substr(span.start, span.length);
 }
 
 }  // namespace ov410::websvc

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
 #include "websvc/reply_parser.h"
 
 namespace ov410::websvc {
@@ -12,10 +13,10 @@ namespace ov410::websvc {
 class TlvxResultSet {
  public:
   // Call it once. On failure there are no sets, and the error text says why.
-  bool Parse(std::u16string reply);
+  bool Parse(WideString reply);
 
   // Why the parse failed, or which end a move last went beyond.
-  std::u16string_view error_text() const { return error_text_; }
+  WideView error_text() const { return error_text_; }
 
   // ---- The cursor. It may rest where there is nothing, as on record -1 of an empty set. ----
 
@@ -40,9 +41,9 @@ class TlvxResultSet {
   int RecordCount(int set) const;
   int FieldCount(int set) const;
 
-  int FieldNamed(int set, std::u16string_view name) const;
-  std::u16string_view FieldName(int set, int field) const;
-  std::u16string_view Value(int set, int record, int field) const;
+  int FieldNamed(int set, WideView name) const;
+  WideView FieldName(int set, int field) const;
+  WideView Value(int set, int record, int field) const;
 
  private:
   bool HasSet(int set) const { return set >= 0 && set < SetCount(); }
@@ -50,11 +51,11 @@ class TlvxResultSet {
 
   // That of an empty set for one that the reply does not hold.
   SetLayout LayoutOf(int set) const;
-  std::u16string_view TextOf(TextSpan span) const;
+  WideView TextOf(TextSpan span) const;
 
-  std::u16string reply_;
+  WideString reply_;
   ReplyLayout layout_;
-  std::u16string_view error_text_;
+  WideView error_text_;
   int current_set_ = -1;
   int current_record_ = -1;
 };

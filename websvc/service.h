@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
 #include "websvc/connection.h"
 
 namespace ov410::websvc {
@@ -17,11 +18,11 @@ class TlvxMgr {
 
   // A terminated copy for the application. It lasts until the next one, whatever becomes of the
   // text that it was made from.
-  const WCHAR* Lend(std::u16string_view text) { return lent_text_.assign(text).c_str(); }
+  const WCHAR* Lend(WideView text) { return lent_text_.assign(text).c_str(); }
 
  private:
   TlvxConnection connection_;
-  std::u16string lent_text_;
+  WideString lent_text_;
 };
 
 class TlvxSvc {

@@ -1,4 +1,5 @@
 #include "websvc/text_search.h"
+#include "common/text.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,10 +7,10 @@
 
 namespace ov410::websvc {
 
-ElementSearch::ElementSearch(std::u16string_view text, std::u16string_view name)
+ElementSearch::ElementSearch(WideView text, WideView name)
     : text_(text),
-      open_tag_(u"<" + std::u16string(name) + u">"),
-      close_tag_(u"</" + std::u16string(name) + u">"),
+      open_tag_(TEXT("<") + WideString(name) + TEXT(">")),
+      close_tag_(TEXT("</") + WideString(name) + TEXT(">")),
       next_(text.find(open_tag_)) {}
 
 std::size_t ElementSearch::NextFrom(std::size_t position) {
@@ -17,7 +18,7 @@ std::size_t ElementSearch::NextFrom(std::size_t position) {
   return next_;
 }
 
-std::optional<std::u16string_view> ElementSearch::Extract(std::size_t& position) {
+std::optional<WideView> ElementSearch::Extract(std::size_t& position) {
   if (NextFrom(position) == kNone) return std::nullopt;
   const std::size_t start = next_ + open_tag_.size();
   const std::size_t end = text_.find(close_tag_, start);
@@ -26,25 +27,24 @@ std::optional<std::u16string_view> ElementSearch::Extract(std::size_t& position)
   return text_.substr(start, end - start);
 }
 
-std::optional<std::u16string_view> ExtractTagText(std::u16string_view text,
-                                                  std::u16string_view name) {
+std::optional<WideView> ExtractTagText(WideView text, WideView name) {
   std::size_t position = 0;
   return ElementSearch(text, name).Extract(position);
 }
 
-std::u16string_view Trimmed(std::u16string_view text) {
+WideView Trimmed(WideView text) {
   // The last is the full-width space of the Korean input method.
-  constexpr std::u16string_view kWhiteSpace = u" \t\n\v\f\r\u3000";
+  constexpr WideView kWhiteSpace = TEXT(" \t\n\v\f\r\u3000");
   text.remove_prefix(std::min(text.find_first_not_of(kWhiteSpace), text.size()));
   return text.substr(0, text.find_last_not_of(kWhiteSpace) + 1);
 }
 
-int ReadCount(std::u16string_view text) {
+int ReadCount(WideView text) {
   text = Trimmed(text);
-  if (text.starts_with(u'+')) text.remove_prefix(1);
+  if (text.starts_with(TEXT('+'))) text.remove_prefix(1);
   std::int64_t count = 0;
-  for (const char16_t digit : text.substr(0, text.find_first_not_of(u"0123456789"))) {
-    count = std::min<std::int64_t>(10 * count + (digit - u'0'), INT_MAX);
+  for (const WCHAR digit : text.substr(0, text.find_first_not_of(TEXT("0123456789")))) {
+    count = std::min<std::int64_t>(10 * count + (digit - TEXT('0')), INT_MAX);
   }
   return static_cast<int>(count);
 }

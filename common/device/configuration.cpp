@@ -10,20 +10,22 @@ namespace ov410 {
 
 DWORD ModuleValue(const WCHAR* name) { return ReadDwordSetting(kConfigKey, name); }
 
-std::u16string ReadBoardVersion() {
+WideString ReadBoardVersion() {
   constexpr std::size_t kMaxBytes = 260;
-  return RegistryKey::Open(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Control\\Version")
-      .GetString(u"Ver", kMaxBytes)
-      .value_or(u"");
+  return RegistryKey::Open(HKEY_LOCAL_MACHINE, TEXT("System\\CurrentControlSet\\Control\\Version"))
+      .GetString(TEXT("Ver"), kMaxBytes)
+      .value_or(TEXT(""));
 }
 
-bool BoardIsOneOf(std::initializer_list<std::u16string_view> prefixes) {
-  const std::u16string version = ReadBoardVersion();
+bool BoardIsOneOf(std::initializer_list<WideView> prefixes) {
+  const WideString version = ReadBoardVersion();
   return std::ranges::any_of(prefixes,
                              [&](auto prefix) { return StartsWithIgnoringCase(version, prefix); });
 }
 
-bool IsRedirectedBoard() { return BoardIsOneOf({u"OG", u"OH", u"OI", u"OJ", u"OK"}); }
+bool IsRedirectedBoard() {
+  return BoardIsOneOf({TEXT("OG"), TEXT("OH"), TEXT("OI"), TEXT("OJ"), TEXT("OK")});
+}
 
 bool HasExtendedRules() { return ModuleValue(module_value::kExtendedRules) == 1; }
 

@@ -7,31 +7,34 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ov410 {
 
 // Under HKEY_CURRENT_USER.
-inline constexpr WCHAR kConfigKey[] = u"ControlPanel\\Config";
+inline constexpr WCHAR kConfigKey[] = TEXT("ControlPanel\\Config");
 
 // The names of the module configuration values in that key.
 namespace module_value {
-inline constexpr WCHAR kExtendedRules[] = u"0";     // 1: "11", "20" and "32" count.
-inline constexpr WCHAR kScanEngine[] = u"1";        // 3: the 1D engine speaks SSI.
-inline constexpr WCHAR kUhfOnStgp1[] = u"4";        // 1: the UHF module hangs on STGP1.
-inline constexpr WCHAR kHfReader[] = u"11";         // 1: the 13.56 MHz reader also hangs on STGP1.
-inline constexpr WCHAR kGps[] = u"20";              // 1: GPS on STGP1; 7: on both power lines.
-inline constexpr WCHAR kPhoneOwnsModem[] = u"32";   // 1: modem commands go to the phone program.
-inline constexpr WCHAR kUsesPowerCode[] = u"33";    // Not 0: the power code replaces STGP0.
-inline constexpr WCHAR kWlanIsCard[] = u"Version";  // Not 0: the CF card driver switches WLAN.
+inline constexpr WCHAR kExtendedRules[] = TEXT("0");  // 1: "11", "20" and "32" count.
+inline constexpr WCHAR kScanEngine[] = TEXT("1");     // 3: the 1D engine speaks SSI.
+inline constexpr WCHAR kUhfOnStgp1[] = TEXT("4");     // 1: the UHF module hangs on STGP1.
+inline constexpr WCHAR kHfReader[] = TEXT("11");  // 1: the 13.56 MHz reader also hangs on STGP1.
+inline constexpr WCHAR kGps[] = TEXT("20");       // 1: GPS on STGP1; 7: on both power lines.
+inline constexpr WCHAR kPhoneOwnsModem[] =
+    TEXT("32");                                        // 1: modem commands go to the phone program.
+inline constexpr WCHAR kUsesPowerCode[] = TEXT("33");  // Not 0: the power code replaces STGP0.
+inline constexpr WCHAR kWlanIsCard[] = TEXT("Version");  // Not 0: the CF card driver switches WLAN.
 }  // namespace module_value
 
 // 0 if the value is missing.
 DWORD ModuleValue(const WCHAR* name);
 
 // The version text of the operating system, whose first two letters name the board; may be empty.
-std::u16string ReadBoardVersion();
+WideString ReadBoardVersion();
 
 // Whether the version text begins with one of these, in either case.
-bool BoardIsOneOf(std::initializer_list<std::u16string_view> prefixes);
+bool BoardIsOneOf(std::initializer_list<WideView> prefixes);
 
 // Whether module power is reached through STGP0 or the power code in place of STGP1.
 bool IsRedirectedBoard();

@@ -15,7 +15,7 @@ namespace ov410 {
 namespace {
 
 constexpr std::size_t kBufferSize = 60;
-constexpr std::u16string_view kDeviceIdPrefix = u"0000";
+constexpr WideView kDeviceIdPrefix = TEXT("0000");
 
 // The board's identity record.
 constexpr std::size_t kRecordSize = 16;
@@ -23,17 +23,17 @@ constexpr std::size_t kSerialNumberOffset = 4;
 constexpr std::uint8_t kErased = 0xFF;
 
 // The device ID in the registry. A full one has no terminator.
-constexpr WCHAR kCacheName[] = u"unique";
+constexpr WCHAR kCacheName[] = TEXT("unique");
 constexpr std::size_t kCacheBytes = 32;
 
-std::optional<std::u16string> SerialNumberFromCache() {
+std::optional<WideString> SerialNumberFromCache() {
   auto device_id = RegistryKey::Open(HKEY_CURRENT_USER, kConfigKey)
                        .GetString(kCacheName, kBufferSize * sizeof(WCHAR));
   if (device_id) device_id->erase(0, kDeviceIdPrefix.size());
   return device_id;
 }
 
-std::optional<std::u16string> SerialNumberFromBoard() {
+std::optional<WideString> SerialNumberFromBoard() {
   std::array<std::uint8_t, kRecordSize> record;
   record.fill(kErased);
   if (!Board().Read(ControlCode::kReadIdentity, record)) return std::nullopt;
@@ -42,20 +42,20 @@ std::optional<std::u16string> SerialNumberFromBoard() {
   return ToWide(TextAt(field.data(), field.size()));
 }
 
-std::optional<std::u16string> SerialNumber() {
+std::optional<WideString> SerialNumber() {
   if (auto cached = SerialNumberFromCache()) return cached;
   auto serial_number = SerialNumberFromBoard();
   if (serial_number) {
     RegistryKey::Create(HKEY_CURRENT_USER, kConfigKey)
-        .SetString(kCacheName, std::u16string(kDeviceIdPrefix) + *serial_number, kCacheBytes);
+        .SetString(kCacheName, WideString(kDeviceIdPrefix) + *serial_number, kCacheBytes);
   }
   return serial_number;
 }
 
-bool CopySerialNumber(std::u16string_view prefix, WCHAR* buffer) {
+bool CopySerialNumber(WideView prefix, WCHAR* buffer) {
   if (!buffer) return false;
   const auto serial_number = SerialNumber();
-  CopyText(serial_number ? std::u16string(prefix) + *serial_number : u"No Device ID", buffer,
+  CopyText(serial_number ? WideString(prefix) + *serial_number : TEXT("No Device ID"), buffer,
            kBufferSize);
   return serial_number.has_value();
 }

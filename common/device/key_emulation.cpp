@@ -8,9 +8,9 @@
 namespace ov410 {
 namespace {
 
-constexpr WCHAR kOsKeysKey[] = u"ControlPanel\\OV410Key";
+constexpr WCHAR kOsKeysKey[] = TEXT("ControlPanel\\OV410Key");
 
-std::u16string ValueNameOf(int os_key) { return ToWide(Format("Emul%d", os_key)); }
+WideString ValueNameOf(int os_key) { return ToWide(Format("Emul%d", os_key)); }
 
 HWND ReadKeyEmulHandle(int os_key) {
   const UINT_PTR value = ReadDwordSetting(kOsKeysKey, ValueNameOf(os_key).c_str());

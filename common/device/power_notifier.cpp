@@ -10,7 +10,7 @@ namespace ov410 {
 namespace {
 
 // The parameters of the message.
-constexpr WCHAR kPowerOnText[] = u"Power On";
+constexpr WCHAR kPowerOnText[] = TEXT("Power On");
 constexpr LPARAM kPowerOnCode = 3;
 
 constexpr MSGQUEUEOPTIONS kQueueOptions = {.dwSize = sizeof(MSGQUEUEOPTIONS),

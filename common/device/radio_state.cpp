@@ -14,7 +14,7 @@ OV410_OUTLASTING CriticalSection file_lock;
 
 bool SaveRadioState(RadioRecord record, bool on) {
   const Lock lock(file_lock);
-  File file(u"\\Flash Disk\\OV410Setup.txt", GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS,
+  File file(TEXT("\\Flash Disk\\OV410Setup.txt"), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS,
             FILE_SHARE_WRITE,
             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NORMAL);
   const Bytes stored = file.Read(record.RewrittenSize());

@@ -25,7 +25,7 @@ LONG WriteDwordSetting(const WCHAR* key, const WCHAR* name, DWORD value) {
 
 LONG WriteTextSetting(const WCHAR* key, const WCHAR* name, const WCHAR* text) {
   if (!name || !text) return ERROR_INVALID_PARAMETER;
-  const std::u16string_view kept = TextAt(text, kTextSettingBytes / sizeof(WCHAR));
+  const WideView kept = TextAt(text, kTextSettingBytes / sizeof(WCHAR));
   auto opened = RegistryKey::Create(HKEY_CURRENT_USER, key);
   return CloseAfterWriting(opened, opened.SetString(name, kept, kTextSettingBytes));
 }

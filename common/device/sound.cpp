@@ -21,7 +21,7 @@ bool PlaySoundFile(const WCHAR* path) {
 bool SetVolume(int level) {
   const DWORD volume = kVolumes[std::clamp<int>(level, 0, std::size(kVolumes) - 1)];
   waveOutSetVolume(nullptr, volume << 16 | volume);
-  return PlaySoundFile(u"\\Windows\\default.wav");
+  return PlaySoundFile(TEXT("\\Windows\\default.wav"));
 }
 
 }  // namespace ov410

@@ -16,7 +16,7 @@ void PowerWlan(bool on) {
   Board board;
   if (ModuleValue(module_value::kWlanIsCard) != 0) {
     // The CF card driver is made to believe that the card has been inserted or removed.
-    Event(Event::kAutoReset, on ? u"CFCDDetectInterrupt" : u"CFCDRemoveInterrupt").Set();
+    Event(Event::kAutoReset, on ? TEXT("CFCDDetectInterrupt") : TEXT("CFCDRemoveInterrupt")).Set();
   } else {
     board.Switch(ControlCode::kWlanPower, on);
   }

@@ -20,7 +20,7 @@ void ShowFailure(const WCHAR* text) { MessageBoxW(nullptr, text, nullptr, MB_OK)
 
 // Whether the driver could be opened; what it makes of the request is not looked at.
 bool SendToDriver(DWORD code, std::span<WCHAR> input = {}) {
-  const UniqueHandle driver = OwnFileHandle(CreateFileW(u"BTD0:", GENERIC_READ | GENERIC_WRITE,
+  const UniqueHandle driver = OwnFileHandle(CreateFileW(TEXT("BTD0:"), GENERIC_READ | GENERIC_WRITE,
                                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                         OPEN_EXISTING, 0, nullptr));
   if (!driver) return false;
@@ -31,18 +31,18 @@ bool SendToDriver(DWORD code, std::span<WCHAR> input = {}) {
 
 }  // namespace
 
-bool HasBluetoothDriver() { return BoardIsOneOf({u"OA", u"OE"}); }
+bool HasBluetoothDriver() { return BoardIsOneOf({TEXT("OA"), TEXT("OE")}); }
 
 void InitializeBluetooth() {
   SaveRadioState(kBluetoothRecord, true);
   Board().Switch(ControlCode::kBluetoothPower, true);
   if (!HasBluetoothDriver()) {
-    ShowFailure(u"Sam Fail");
+    ShowFailure(TEXT("Sam Fail"));
     return;
   }
-  WCHAR transport[] = u"card";
-  if (!SendToDriver(kSelectTransport, transport)) ShowFailure(u"Fail1");
-  if (!SendToDriver(kStartStack)) ShowFailure(u"Fail2");
+  WCHAR transport[] = TEXT("card");
+  if (!SendToDriver(kSelectTransport, transport)) ShowFailure(TEXT("Fail1"));
+  if (!SendToDriver(kStartStack)) ShowFailure(TEXT("Fail2"));
 }
 
 bool SwitchBluetooth(int on) {

@@ -15,7 +15,7 @@ using namespace ov410::platform;
 
 namespace {
 
-constexpr std::u16string_view kLibraryVersion = u"2.1";
+constexpr WideView kLibraryVersion = TEXT("2.1");
 
 // Two control lines share a code. Each has a sub-code that clears it, and the next one sets it.
 constexpr std::uint8_t kFirstControlLine = 16;

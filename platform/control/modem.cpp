@@ -24,8 +24,8 @@ constexpr DWORD kStartTimeBeforeHandOver = 4000;
 constexpr DWORD kPhoneDialUpTime = 3500;
 constexpr DWORD kPhoneAnswerTime = 70;
 
-constexpr WCHAR kModemKey[] = u"ControlPanel\\CDMA";
-constexpr WCHAR kPhoneNumberName[] = u"PhoneNo";
+constexpr WCHAR kModemKey[] = TEXT("ControlPanel\\CDMA");
+constexpr WCHAR kPhoneNumberName[] = TEXT("PhoneNo");
 constexpr std::size_t kPhoneNumberBufferSize = kTextSettingBytes / sizeof(WCHAR);
 constexpr std::size_t kShortestPhoneNumber = 2;
 
@@ -55,8 +55,9 @@ class PhoneApplication {
   }
 
  private:
-  const HWND window_ =
-      BoardIsOneOf({u"OB", u"OG", u"OH", u"OK"}) ? nullptr : FindWindowW(nullptr, u"Phone UI");
+  const HWND window_ = BoardIsOneOf({TEXT("OB"), TEXT("OG"), TEXT("OH"), TEXT("OK")})
+                           ? nullptr
+                           : FindWindowW(nullptr, TEXT("Phone UI"));
 };
 
 // The phone application reads the number from here when it comes to the message.
@@ -133,7 +134,7 @@ int DialVoiceCall(const WCHAR* number) {
   std::ranges::copy(TextAt(number, padded.size() - 1), padded.begin());
   last_call.number = padded;
 
-  WriteTextSetting(u"ControlPanel\\CallNo", u"CallNo", last_call.number.data());
+  WriteTextSetting(TEXT("ControlPanel\\CallNo"), TEXT("CallNo"), last_call.number.data());
   const int state = QueryModem();
   if (const PhoneApplication phone; phone) phone.Post(PhoneCommand::kDial, last_call.number.data());
   return state;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/bytes.h"
+#include "common/text.h"
 
 namespace ov410::platform {
 
@@ -15,6 +16,6 @@ inline constexpr std::string_view kPhoneNumberCommand = "AT$PHONENUM?\r";
 bool IsPhoneNumberEcho(ByteView bytes);
 
 // The field that ends at the answer's last comma; nothing if it has none.
-std::optional<std::u16string> PhoneNumberIn(ByteView answer);
+std::optional<WideString> PhoneNumberIn(ByteView answer);
 
 }  // namespace ov410::platform

@@ -2,6 +2,7 @@
 
 #include "common/serial_port.h"
 #include "common/stopwatch.h"
+#include "common/text.h"
 #include "platform/control/phone_number_codec.h"
 
 namespace ov410::platform {
@@ -15,20 +16,22 @@ constexpr std::size_t kEchoSize = 15;  // The command, and the line end that ope
 constexpr std::size_t kAnswerSize = 30;
 
 bool ShowError(const WCHAR* caption) {
-  MessageBoxW(nullptr, u"Error", caption, MB_OK);
+  MessageBoxW(nullptr, TEXT("Error"), caption, MB_OK);
   return false;
 }
 
 bool SetUp(SerialPort& port) {
-  if (!port.Open(u"COM8:")) return ShowError(u"포트를 사용 중...");  // "The port is in use".
+  if (!port.Open(TEXT("COM8:")))
+    return ShowError(TEXT("포트를 사용 중..."));  // "The port is in use".
 
   const auto state = port.GetState();
-  if (!state || !port.SetState(With8N1(*state, kBaudRate))) return ShowError(u"Open Port Error");
+  if (!state || !port.SetState(With8N1(*state, kBaudRate)))
+    return ShowError(TEXT("Open Port Error"));
 
   COMMTIMEOUTS reads_never_wait{};
   reads_never_wait.ReadIntervalTimeout = MAXDWORD;
   if (!port.SetTimeouts(reads_never_wait)) {
-    return ShowError(u"Unable to set the time-out parameters");
+    return ShowError(TEXT("Unable to set the time-out parameters"));
   }
   port.Purge(PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
   return true;
@@ -49,7 +52,7 @@ bool RepeatUntilEchoed(SerialPort& port) {
 
 }  // namespace
 
-std::optional<std::u16string> AskModemForPhoneNumber() {
+std::optional<WideString> AskModemForPhoneNumber() {
   SerialPort port;
   if (!SetUp(port) || !RepeatUntilEchoed(port)) return std::nullopt;
   std::uint8_t buffer[kAnswerSize];

@@ -70,10 +70,11 @@ int OV410_DeviceID_Read(WCHAR* device_id) {
 int OV410_DeviceID_Earse() { return Board().Send(ControlCode::kEraseIdentity) != 0; }
 
 int OV410_Registry_Save() {
-  return Done([] { OpenWithShell(nullptr, u"\\Windows\\Hivesafe.exe", ShowCommand::kNormal); });
+  return Done(
+      [] { OpenWithShell(nullptr, TEXT("\\Windows\\Hivesafe.exe"), ShowCommand::kNormal); });
 }
 int OV410_Registry_Delete() {
-  return Done([] { DeleteFileW(u"\\Flash Disk\\registry.dat"); });
+  return Done([] { DeleteFileW(TEXT("\\Flash Disk\\registry.dat")); });
 }
 
 HANDLE OV410_PowerNotifyEvent() {

@@ -8,7 +8,7 @@
 namespace ov410::platform {
 
 // The keys, for ReadDwordSetting and its kin.
-inline constexpr WCHAR kScanner1DKey[] = u"ControlPanel\\1DTScanner";
-inline constexpr WCHAR kScanner2DKey[] = u"ControlPanel\\2DScanner";
+inline constexpr WCHAR kScanner1DKey[] = TEXT("ControlPanel\\1DTScanner");
+inline constexpr WCHAR kScanner2DKey[] = TEXT("ControlPanel\\2DScanner");
 
 }  // namespace ov410::platform

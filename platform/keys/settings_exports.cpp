@@ -50,10 +50,10 @@ LONG SetText(const WCHAR* key, const WCHAR* name, const WCHAR* text) {
 
 void PlayAndTrace(const WCHAR* function, const WCHAR* path) {
   Guarded([&] {
-    const std::u16string name(TextAt(path));
-    const std::u16string outcome =
-        PlaySoundFile(path) ? function + (u'(' + name + u')') : u"no have " + name;
-    OutputDebugStringW((u"\t\t[ mdovautil ]\t" + outcome + u"\t\n").c_str());
+    const WideString name(TextAt(path));
+    const WideString outcome =
+        PlaySoundFile(path) ? function + (TEXT('(') + name + TEXT(')')) : TEXT("no have ") + name;
+    OutputDebugStringW((TEXT("\t\t[ mdovautil ]\t") + outcome + TEXT("\t\n")).c_str());
   });
 }
 
@@ -80,8 +80,8 @@ LONG OV410_KeyValue_Modify(const WCHAR* name, DWORD value) {
 }
 
 LONG OV410_PocketBuilder(DWORD enable, DWORD message_id) {
-  const LONG first_error = OV410_KeyValue_Modify(u"PBEnable", enable);
-  const LONG second_error = OV410_KeyValue_Modify(u"PBMessageID", message_id);
+  const LONG first_error = OV410_KeyValue_Modify(TEXT("PBEnable"), enable);
+  const LONG second_error = OV410_KeyValue_Modify(TEXT("PBMessageID"), message_id);
   return second_error ? second_error : first_error;
 }
 
@@ -109,8 +109,10 @@ LONG OV410_SetTCHARRegistry1DT(const WCHAR* name, const WCHAR* text) {
   return SetText(kScanner1DKey, name, text);
 }
 
-void OV410_PlaySuccessSound(const WCHAR* path) { PlayAndTrace(u"dovautil_PlaySuccessSound", path); }
-void OV410_PlayFailSound(const WCHAR* path) { PlayAndTrace(u"dovautil_PlayFailSound", path); }
+void OV410_PlaySuccessSound(const WCHAR* path) {
+  PlayAndTrace(TEXT("dovautil_PlaySuccessSound"), path);
+}
+void OV410_PlayFailSound(const WCHAR* path) { PlayAndTrace(TEXT("dovautil_PlayFailSound"), path); }
 
 int OV410SetVolume(int level) {
   return Guarded(0, [&] { return SetVolume(level); });

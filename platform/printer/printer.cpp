@@ -21,17 +21,17 @@ constexpr DWORD kStartUpTime = 1200;
 constexpr DWORD kImageAnswerTime = 10;
 constexpr DWORD kPowerAnswerTime = 300;
 
-constexpr char16_t kTrack1Start = u'%';
+constexpr WCHAR kTrack1Start = TEXT('%');
 
 // Null for a port that the printer cannot be on.
 const WCHAR* NameOfPort(int number) {
   switch (number) {
     case 6:
-      return u"COM6:";
+      return TEXT("COM6:");
     case 8:
-      return u"COM8:";
+      return TEXT("COM8:");
     case kSharedPort:
-      return u"COM9:";
+      return TEXT("COM9:");
     default:
       return nullptr;
   }

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/text.h"
 #include "platform/control_bytes.h"
 
 namespace ov410::platform {
@@ -11,11 +12,11 @@ namespace {
 // The power states from 1 up. Each is a whole answer, without a line end.
 constexpr std::string_view kPowerLetters = "OPB";
 
-PrinterAnswer AnswerOfLine(std::u16string line) {
+PrinterAnswer AnswerOfLine(WideString line) {
   if (line.empty()) return {};
   if (line.front() != kStx) return StripeTrack{std::move(line)};
-  const auto flag = std::u16string_view(line).substr(1, 1);
-  if (flag == u"Y" || flag == u"N") return ImageAnswer{flag == u"Y"};
+  const auto flag = WideView(line).substr(1, 1);
+  if (flag == TEXT("Y") || flag == TEXT("N")) return ImageAnswer{flag == TEXT("Y")};
   return {};
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "common/text.h"
 #include "platform/readers/answer_line.h"
 
 namespace ov410::platform {
@@ -23,7 +24,7 @@ struct ImageAnswer {
 };
 
 struct StripeTrack {
-  std::u16string text;
+  WideString text;
 };
 
 using PrinterAnswer = std::variant<std::monostate, PowerAnswer, ImageAnswer, StripeTrack>;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ov410::platform {
 
 // A line being received, one character for each byte. One that outgrows its capacity has no text
@@ -21,18 +23,18 @@ class AnswerLine {
   void Clear() { size_ = 0; }
 
   // Gives the text and starts a new line.
-  std::u16string Take() {
-    std::u16string taken(text());
+  WideString Take() {
+    WideString taken(text());
     Clear();
     return taken;
   }
 
   bool begun() const { return size_ > 0; }
   bool overlong() const { return size_ > kCapacity; }
-  std::u16string_view text() const { return {characters_.data(), overlong() ? 0 : size_}; }
+  WideView text() const { return {characters_.data(), overlong() ? 0 : size_}; }
 
  private:
-  std::array<char16_t, kCapacity> characters_{};
+  std::array<WCHAR, kCapacity> characters_{};
   std::size_t size_ = 0;
 };
 

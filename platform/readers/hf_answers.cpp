@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "common/text.h"
 #include "platform/control_bytes.h"
 
 namespace ov410::platform {
@@ -16,28 +17,28 @@ constexpr std::size_t kShortestUid = 16;
 constexpr int kLockConfirmations = 3;
 constexpr int kReadBacks = 6;
 
-constexpr std::u16string_view kConfirmation = u"OK";
-constexpr std::u16string_view kRefusal = u"error";
-constexpr std::u16string_view kFramedWriteRefusal = u"erro";
-constexpr std::u16string_view kBadRangePrefix = u"err BLK";
+constexpr WideView kConfirmation = TEXT("OK");
+constexpr WideView kRefusal = TEXT("error");
+constexpr WideView kFramedWriteRefusal = TEXT("erro");
+constexpr WideView kBadRangePrefix = TEXT("err BLK");
 
-constexpr WCHAR kWaitingToRead[] = u"Waiting... to Read Block";
-constexpr WCHAR kReadOk[] = u"Block Read OK";
-constexpr WCHAR kReadRefused[] = u"Block Read Retry";
-constexpr WCHAR kBadBlockData[] = u"BlockData Read Retry";
-constexpr WCHAR kWriteOk[] = u"Write Success";
-constexpr WCHAR kWriteRefused[] = u"Write - Retry";
+constexpr WCHAR kWaitingToRead[] = TEXT("Waiting... to Read Block");
+constexpr WCHAR kReadOk[] = TEXT("Block Read OK");
+constexpr WCHAR kReadRefused[] = TEXT("Block Read Retry");
+constexpr WCHAR kBadBlockData[] = TEXT("BlockData Read Retry");
+constexpr WCHAR kWriteOk[] = TEXT("Write Success");
+constexpr WCHAR kWriteRefused[] = TEXT("Write - Retry");
 
 // The pairs of characters from last to first. An odd one at the front is dropped.
-std::u16string ReverseHexPairs(std::u16string_view line) {
-  std::u16string reversed;
+WideString ReverseHexPairs(WideView line) {
+  WideString reversed;
   for (; line.size() >= 2; line.remove_suffix(2)) reversed += line.substr(line.size() - 2);
   return reversed;
 }
 
 // What an application would see of the text, which is what its length must be judged by.
-std::u16string UpToTerminator(std::u16string_view text) {
-  return std::u16string(text.substr(0, text.find(u'\0')));
+WideString UpToTerminator(WideView text) {
+  return WideString(text.substr(0, text.find(TEXT('\0'))));
 }
 
 bool IsOneOf(std::uint8_t byte, std::string_view bytes) {
@@ -76,7 +77,7 @@ class AnswerDecoder {
   // ---- UIDs ----
 
   HfReaction InUid(std::uint8_t byte) {
-    if (byte == kAck && dialect_.frames_answers) return Acknowledge(u"Waiting... to Read UID");
+    if (byte == kAck && dialect_.frames_answers) return Acknowledge(TEXT("Waiting... to Read UID"));
     if (IsOneOf(byte, dialect_.uid_ends)) return EndUid();
     if (!IsOneOf(byte, dialect_.uid_ignores)) line_.Append(byte);
     return {};
@@ -112,10 +113,10 @@ class AnswerDecoder {
 
   HfReaction EndBlockData() {
     if (state_.block_taken) return {};
-    const std::u16string data = line_.Take();
-    if (data.size() < kDigitsPerBlock) return Report(u"Block Data Length Retry", kReadAgain);
+    const WideString data = line_.Take();
+    if (data.size() < kDigitsPerBlock) return Report(TEXT("Block Data Length Retry"), kReadAgain);
     if (data.starts_with(kBadRangePrefix)) {
-      return Report(u"error Check Block Length, Retry", kReadAgain);
+      return Report(TEXT("error Check Block Length, Retry"), kReadAgain);
     }
     state_.ClearTexts();
     state_.block_text = UpToTerminator(data);
@@ -130,14 +131,14 @@ class AnswerDecoder {
       return FailRead(kBadBlockData);
     }
     if (!dialect_.reports_blocks_by_uid) return Report(kReadOk, kBlocksRead);
-    if (!state_.acknowledged) return Report(u"g_bWriteCMDFirst 0x06", kReadAgain);
+    if (!state_.acknowledged) return Report(TEXT("g_bWriteCMDFirst 0x06"), kReadAgain);
     return ReportUid(kBlocksRead, kEndExchange);
   }
 
   HfReaction EndFramedBlocks() {
     if (!TakeFramedBlocks()) return FailRead(kBadBlockData, kPurgeAndEndExchange);
     state_.status_text = kReadOk;
-    return {kEndExchange, HfReport{u"Block Success", kBlocksRead}};
+    return {kEndExchange, HfReport{TEXT("Block Success"), kBlocksRead}};
   }
 
   HfReaction FailRead(const WCHAR* text, HfReaction::Step step = kEndExchange) {
@@ -149,9 +150,9 @@ class AnswerDecoder {
 
   HfReaction InBlockWrite(std::uint8_t byte) {
     const bool framed = dialect_.frames_answers;
-    if (byte == kAck) return Acknowledge(u"Waiting... to Write");
+    if (byte == kAck) return Acknowledge(TEXT("Waiting... to Write"));
     if (byte == kNak && dialect_.nak_refuses_write) {
-      return Report(u"Write Block Error 0x15", kWriteFailed);
+      return Report(TEXT("Write Block Error 0x15"), kWriteFailed);
     }
     if (byte == kEtx) {
       return framed && line_.text() == kConfirmation ? Report(kWriteOk, kWritten) : HfReaction{};
@@ -169,7 +170,7 @@ class AnswerDecoder {
     if (state_.acknowledged || dialect_.reports_blocks_by_uid) return Report(kWriteOk, kWritten);
 
     // This may be the UID that a reader sends when it powers up, with the answer still to come.
-    return {kListen, HfReport{u"WriteCMDFirst", kWriteFailed}};
+    return {kListen, HfReport{TEXT("WriteCMDFirst"), kWriteFailed}};
   }
 
   // ---- Locks ----
@@ -177,7 +178,7 @@ class AnswerDecoder {
   HfReaction InLock(std::uint8_t byte) {
     if (byte == kAck || byte == kCr || byte == kLf) return {};
     if (byte != kEtx) {
-      return Completes(byte, kRefusal) ? Report(u"Lock Success2", kLockRefused) : HfReaction{};
+      return Completes(byte, kRefusal) ? Report(TEXT("Lock Success2"), kLockRefused) : HfReaction{};
     }
     if (line_.text() != kConfirmation) return {};
     if (++state_.lock_count < kLockConfirmations) return {kRepeatLock};
@@ -214,13 +215,13 @@ class AnswerDecoder {
   // ---- Steps that the modes share ----
 
   // Appends the byte, and says whether the line now reads `word`.
-  bool Completes(std::uint8_t byte, std::u16string_view word) {
+  bool Completes(std::uint8_t byte, WideView word) {
     line_.Append(byte);
     return line_.text() == word;
   }
 
   void TakeUid(bool reversed) {
-    const std::u16string line = line_.Take();
+    const WideString line = line_.Take();
     state_.uid_text = UpToTerminator(reversed ? ReverseHexPairs(line) : line);
   }
 

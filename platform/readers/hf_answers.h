@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/text.h"
 #include "platform/posted_buffers.h"
 #include "platform/readers/answer_line.h"
 #include "platform/readers/hf_family.h"
@@ -33,9 +34,9 @@ struct HfReaderState {
   int lock_count = 0;  // Counts the confirmations of a lock, and then its read-backs.
   AnswerLine<kLongestLine> line;
 
-  std::u16string status_text;
-  std::u16string uid_text;
-  std::u16string block_text;
+  WideString status_text;
+  WideString uid_text;
+  WideString block_text;
   PostedTexts<kLongestLine> posted_uids;
 };
 

@@ -59,12 +59,13 @@ struct HfFamily {
   HfDialect dialect;
 };
 
-inline constexpr HfSetUpReports kPortReports = {u"Port Open Fail", u"Port SetCommTimeouts",
-                                                u"Port GetCommState", HfStatus::kNoPort};
+inline constexpr HfSetUpReports kPortReports = {TEXT("Port Open Fail"),
+                                                TEXT("Port SetCommTimeouts"),
+                                                TEXT("Port GetCommState"), HfStatus::kNoPort};
 
 // Applications expect these with the same code as a written block.
 constexpr HfSetUpReports CallReports(const WCHAR* no_port) {
-  return {no_port, u"SetCommTimeouts", u"GetCommState", HfStatus::kWritten};
+  return {no_port, TEXT("SetCommTimeouts"), TEXT("GetCommState"), HfStatus::kWritten};
 }
 
 inline constexpr HfFamily kRf1 = {
@@ -82,7 +83,7 @@ inline constexpr HfFamily kRf2 = {
     .kind = HfFamily::kRf2,
     .message = MSG_RF2_STATUS,
     .closes_to_uid_mode = true,
-    .set_up = CallReports(u"INVALID_HANDLE_VALUE"),
+    .set_up = CallReports(TEXT("INVALID_HANDLE_VALUE")),
     .dialect = {.uid_ends = "\x03",
                 .uid_ignores = "",
                 .nak_refuses_write = true,

@@ -24,7 +24,7 @@ constexpr int kRf1UhfWakeUps = 4;
 constexpr std::uint8_t kStopMarkBlock = 1;
 constexpr std::string_view kStopMark = "31313131";
 
-constexpr WCHAR kWriteFailed[] = u"WriteFile Fail";
+constexpr WCHAR kWriteFailed[] = TEXT("WriteFile Fail");
 
 void PowerOnThrice() {
   SlotOn();
@@ -38,7 +38,7 @@ void PowerOnThrice() {
 std::optional<Bytes> CheckedWriteFrame(const HfFamily& family, int block, const WCHAR* data) {
   const auto number = BlockNumberOf(block);
   if (!number || !data) return std::nullopt;
-  const std::u16string_view text = data;
+  const WideView text = data;
   const std::string ansi = ToMultiByte(text);
   const bool one_block = text.size() == kDigitsPerBlock && ansi.size() == kDigitsPerBlock;
   if (ToWide(ansi) != text || (family.kind == HfFamily::kRf3 && !one_block)) return std::nullopt;
@@ -166,7 +166,7 @@ bool HfReader::RequestBlocks(HfMode mode, BlockRange range) {
 bool HfReader::WakeAndRead(const HfFamily& family, BlockRange range) {
   SlotOn();
   if (StopIfBusy(family)) {
-    PostAsStatus(family, {u"Block Init Read Fail Retry", HfStatus::kReadAgain});
+    PostAsStatus(family, {TEXT("Block Init Read Fail Retry"), HfStatus::kReadAgain});
   }
   port_.Purge();
   Resume();
@@ -223,7 +223,7 @@ bool HfReader::SendWrite(const HfFamily& family, ByteView frame) {
   Begin(HfMode::kBlockWrite);
   const bool written = port_.Write(frame);
   if (family.kind == HfFamily::kRf3) {
-    Post(family, {written ? u"WriteFile" : kWriteFailed, HfStatus::kProgress});
+    Post(family, {written ? TEXT("WriteFile") : kWriteFailed, HfStatus::kProgress});
   }
   return written;
 }

@@ -17,8 +17,8 @@ namespace {
 constexpr DWORD kRf3OffTime = 30;
 constexpr DWORD kRf3StartUpTime = 100;
 
-constexpr HfReport kRf3Stopped = {u"RF Stop", HfStatus::kProgress};
-constexpr HfReport kRf3Locked = {u"Lock Success", HfStatus::kLocked};
+constexpr HfReport kRf3Stopped = {TEXT("RF Stop"), HfStatus::kProgress};
+constexpr HfReport kRf3Locked = {TEXT("Lock Success"), HfStatus::kLocked};
 
 void SwitchOffHandshakes(DCB& state) {
   state.fOutxCtsFlow = FALSE;
@@ -207,10 +207,10 @@ HfReader::Sequel HfReader::TakeStep(HfReaction::Step step) {
       break;
     case HfReaction::kAnnounceReadBack:
       Abandon();
-      return [](const StopSignal&) { ShowBox(u"Block Read OK"); };
+      return [](const StopSignal&) { ShowBox(TEXT("Block Read OK")); };
     case HfReaction::kAnnounceRefusal:
       Abandon();
-      return UnlessSuperseded([](const Wait&) { ShowBox(u"errorLock2"); }, read_back);
+      return UnlessSuperseded([](const Wait&) { ShowBox(TEXT("errorLock2")); }, read_back);
     case HfReaction::kFinishLock:
       Abandon();
       port_.Purge();

@@ -9,7 +9,7 @@
 
 namespace ov410::platform {
 
-inline constexpr WCHAR kSlotPort[] = u"COM9:";
+inline constexpr WCHAR kSlotPort[] = TEXT("COM9:");
 
 // Routes the shared port to the slot and configures its power line.
 inline void SelectSlot() {

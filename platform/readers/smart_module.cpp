@@ -52,7 +52,7 @@ ListeningPort::Sequel SmartModule::OnByte(std::uint8_t byte) {
     line_.Append(byte);
     return {};
   }
-  if (const std::u16string_view text = line_.text(); !text.empty()) {
+  if (const WideView text = line_.text(); !text.empty()) {
     PostMessageW(window_, MSG_SM_LINE, reinterpret_cast<WPARAM>(texts_.Keep(text)), text.size());
   }
   EndLine();

@@ -17,8 +17,8 @@ bool ResultBuffers::Fill(const std::optional<Barcode>& barcode) const {
 bool ResultBuffers::FillOrWipe(const std::optional<Barcode>& barcode, std::size_t text_capacity,
                                std::size_t name_capacity) const {
   if (Fill(barcode)) return true;
-  std::fill_n(text, TextAt(text, text_capacity).size(), u'\0');
-  std::fill_n(name, TextAt(name, name_capacity).size(), u'\0');
+  std::fill_n(text, TextAt(text, text_capacity).size(), TEXT('\0'));
+  std::fill_n(name, TextAt(name, name_capacity).size(), TEXT('\0'));
   return false;
 }
 

@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "common/text.h"
+
 namespace ov410::platform {
 
 struct Barcode {
-  std::u16string text;
-  std::u16string name;    // Of the symbology; may be empty.
-  std::u16string letter;  // The engine's code for the symbology: one character or none.
+  WideString text;
+  WideString name;    // Of the symbology; may be empty.
+  WideString letter;  // The engine's code for the symbology: one character or none.
 
   bool operator==(const Barcode&) const = default;
 };

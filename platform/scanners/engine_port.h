@@ -10,7 +10,7 @@
 
 namespace ov410::platform {
 
-inline constexpr WCHAR kEnginePort[] = u"COM1:";
+inline constexpr WCHAR kEnginePort[] = TEXT("COM1:");
 
 // An engine sends without pauses, so after this many milliseconds of silence no more is coming.
 inline constexpr DWORD kEndOfTransmission = 1000;

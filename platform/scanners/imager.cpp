@@ -36,7 +36,7 @@ bool PrepareImagerForCapture() {
   const bool asleep = EngineIsAsleep();
   if (!asleep && EngineIsPowered()) return true;
 
-  PlaySoundFile(u"\\Windows\\infbeg.wav");
+  PlaySoundFile(TEXT("\\Windows\\infbeg.wav"));
   const WaitWindow notice;
   if (!asleep) {
     SupplyOn();
@@ -111,9 +111,9 @@ bool Imager::OnCaptureEnded(DWORD event) {
   ImagerResultRecord record = EmptyRecord();
   if (event != IMAGER_EVENT_BARCODE || hhpGetAsyncResult(&event, &record) != IMAGER_OK) {
     if (key_emulation_) {
-      PlaySoundFile(u"\\Windows\\Fail.wav");
+      PlaySoundFile(TEXT("\\Windows\\Fail.wav"));
     } else {
-      Announce(u"Scan Stop", false);
+      Announce(TEXT("Scan Stop"), false);
     }
     return false;
   }
@@ -123,7 +123,7 @@ bool Imager::OnCaptureEnded(DWORD event) {
     WedgeScanText(barcode.text, ScanSource::kImager);
     SignalGoodScan(ScanSource::kImager);
   } else {
-    Announce(u"Scan Success", true);
+    Announce(TEXT("Scan Success"), true);
   }
   return true;
 }
@@ -149,9 +149,9 @@ int Imager::StartCapture() {
 }
 
 Barcode Imager::Keep(const ImagerResultRecord& record) {
-  const Barcode barcode{.text = std::u16string(TextAt(record.text, IMAGER_MAX_TEXT)),
-                        .name = std::u16string(ImagerSymbologyName(record.symbology_id)),
-                        .letter = std::u16string(TextAt(&record.symbology_id, 1))};
+  const Barcode barcode{.text = WideString(TextAt(record.text, IMAGER_MAX_TEXT)),
+                        .name = WideString(ImagerSymbologyName(record.symbology_id)),
+                        .letter = WideString(TextAt(&record.symbology_id, 1))};
   const Lock lock(lock_);
   latest_ = barcode;
   return barcode;

@@ -85,6 +85,6 @@ int OV410_2D_Default() { return hhpSetConfigItemToDefaults(IMAGER_ITEM_ALL); }
 int OV410_2D_PowerSaveMode() { return EnableImagerPowerSaving(); }
 
 void OV410_2DGetSymbology(WCHAR identifier, WCHAR* name) {
-  const std::u16string_view found = ImagerSymbologyName(identifier);
+  const WideView found = ImagerSymbologyName(identifier);
   if (!found.empty()) CopyText(found, name, OV410_2D_NAME_SIZE);
 }

@@ -1,4 +1,5 @@
 #include "platform/scanners/key_table.h"
+#include "common/text.h"
 
 #include <iterator>
 #include <string_view>
@@ -7,8 +8,8 @@ namespace ov410::platform {
 namespace {
 
 // The keys other than the letters, and at the same position what each of them types.
-constexpr std::u16string_view kUnshifted = uR"( 1234567890`-=\[];',./)";
-constexpr std::u16string_view kShifted = uR"( !@#$%^&*()~_+|{}:"<>?)";
+constexpr WideView kUnshifted = TEXT(R"( 1234567890`-=\[];',./)");
+constexpr WideView kShifted = TEXT(R"( !@#$%^&*()~_+|{}:"<>?)");
 constexpr BYTE kKeys[] = {
     // clang-format off
     VK_SPACE, '1', '2', '3', '4', '5', '6', '7', '8', '9', '0',
@@ -20,16 +21,16 @@ static_assert(kUnshifted.size() == std::size(kKeys) && kShifted.size() == std::s
 
 }  // namespace
 
-std::optional<Keystroke> KeystrokeFor(char16_t character) {
+std::optional<Keystroke> KeystrokeFor(WCHAR character) {
   const auto code = static_cast<BYTE>(character);
-  if (character < u' ') return Keystroke{code, false};
-  if (character >= u'A' && character <= u'Z') return Keystroke{code, true};
-  if (character >= u'a' && character <= u'z') {
+  if (character < TEXT(' ')) return Keystroke{code, false};
+  if (character >= TEXT('A') && character <= TEXT('Z')) return Keystroke{code, true};
+  if (character >= TEXT('a') && character <= TEXT('z')) {
     return Keystroke{static_cast<BYTE>(code - 'a' + 'A'), false};
   }
   for (const bool shifted : {false, true}) {
     const std::size_t position = (shifted ? kShifted : kUnshifted).find(character);
-    if (position != std::u16string_view::npos) return Keystroke{kKeys[position], shifted};
+    if (position != WideView::npos) return Keystroke{kKeys[position], shifted};
   }
   return std::nullopt;
 }

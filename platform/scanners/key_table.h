@@ -13,6 +13,6 @@ struct Keystroke {
 };
 
 // Nothing for a character that is not on an American keyboard. A control character is its own key.
-std::optional<Keystroke> KeystrokeFor(char16_t character);
+std::optional<Keystroke> KeystrokeFor(WCHAR character);
 
 }  // namespace ov410::platform

@@ -43,9 +43,9 @@ void PressWith(BYTE modifier, BYTE key) {
   SendKey(modifier, KEYEVENTF_KEYUP);
 }
 
-void TypeText(std::u16string_view text) {
-  if (!task_bar) task_bar = FindWindowW(u"HHTaskBar", nullptr);
-  for (const char16_t character : text) {
+void TypeText(WideView text) {
+  if (!task_bar) task_bar = FindWindowW(TEXT("HHTaskBar"), nullptr);
+  for (const WCHAR character : text) {
     const auto stroke = KeystrokeFor(character);
     if (!stroke) continue;
     if (const HWND window = task_bar) PostMessageW(window, MSG_TASKBAR_KEY_NOTE, 0, 0);
@@ -53,7 +53,7 @@ void TypeText(std::u16string_view text) {
   }
 }
 
-bool PutOnClipboard(std::u16string_view text) {
+bool PutOnClipboard(WideView text) {
   if (!OpenClipboard(GetDesktopWindow())) return false;
   EmptyClipboard();
   const std::size_t capacity = text.size() + 2;
@@ -65,7 +65,7 @@ bool PutOnClipboard(std::u16string_view text) {
   return placed;
 }
 
-void PasteText(std::u16string_view text) {
+void PasteText(WideView text) {
   if (PutOnClipboard(text)) {
     PressWith(VK_CONTROL, 'V');
   } else {
@@ -90,7 +90,7 @@ std::optional<BYTE> TerminatorKey(DWORD setting) {
 
 // Unlike the text's keys, this one clicks and has no scan code.
 void SendTerminatorKey(ScanSource source) {
-  const auto key = TerminatorKey(Setting(source, u"Terminator"));
+  const auto key = TerminatorKey(Setting(source, TEXT("Terminator")));
   if (!key) return;
   keybd_event(*key, 0, 0, 0);
   keybd_event(*key, 0, KEYEVENTF_KEYUP, 0);
@@ -98,16 +98,16 @@ void SendTerminatorKey(ScanSource source) {
 
 }  // namespace
 
-void WedgeScanText(std::u16string_view text, ScanSource source) {
-  const DWORD result_type = Setting(source, u"ResultType");
+void WedgeScanText(WideView text, ScanSource source) {
+  const DWORD result_type = Setting(source, TEXT("ResultType"));
   if (text.empty() || (result_type != kTyped && result_type != kPasted)) return;
   result_type == kTyped ? TypeText(text) : PasteText(text);
   SendTerminatorKey(source);
 }
 
 void SignalGoodScan(ScanSource source) {
-  if (Setting(source, u"PlaySound") != 0) PlaySoundFile(u"\\Windows\\Success.wav");
-  if (Setting(source, u"Vibrator") != 0) VibrateAndWait(kGoodScanVibration);
+  if (Setting(source, TEXT("PlaySound")) != 0) PlaySoundFile(TEXT("\\Windows\\Success.wav"));
+  if (Setting(source, TEXT("Vibrator")) != 0) VibrateAndWait(kGoodScanVibration);
 }
 
 LONG SetEmulKey(HWND window, int os_key) {

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ov410::platform {
 
 // Whose settings apply.
@@ -12,7 +14,7 @@ enum class ScanSource { k1DEngine, kImager };
 
 // Types or pastes the text and presses the terminator key, as the settings say. An empty text sends
 // nothing.
-void WedgeScanText(std::u16string_view text, ScanSource source);
+void WedgeScanText(WideView text, ScanSource source);
 
 // Sounds and vibrates as the settings say, and returns when the vibration is over.
 void SignalGoodScan(ScanSource source);

@@ -71,7 +71,7 @@ void SerialEngine::Close() {
 std::optional<Barcode> SerialEngine::TakeBarcode() {
   const Lock lock(lock_);
   if (latest_.text.empty()) return std::nullopt;
-  posted_text_[0] = u'\0';
+  posted_text_[0] = TEXT('\0');
   return std::exchange(latest_, {});
 }
 

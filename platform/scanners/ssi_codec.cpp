@@ -82,8 +82,8 @@ std::string_view SsiDecodeEntry::AnsiText() const {
 
 Barcode SsiDecodeEntry::ToBarcode() const {
   return {.text = ToWide(AnsiText()),
-          .name = std::u16string(SsiCodeTypeName(code_type)),
-          .letter = code_id == 0 ? u"" : ToWide(AsText({&code_id, 1}))};
+          .name = WideString(SsiCodeTypeName(code_type)),
+          .letter = code_id == 0 ? TEXT("") : ToWide(AsText({&code_id, 1}))};
 }
 
 std::optional<SsiPacket> SsiPacketReader::Next() {

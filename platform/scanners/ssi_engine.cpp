@@ -79,7 +79,8 @@ void SsiEngine::SsiSetNotifyWindow(HWND window) {
 Barcode SsiEngine::SsiFetchDecode() {
   const Lock lock(lock_);
   const auto entry = Dequeue(decode_queue_);
-  if (!entry) OutputDebugStringW(u"BQUE. 큐에서 읽을 데이터나 데이터길이가 유효하지 않습니다.\n");
+  if (!entry)
+    OutputDebugStringW(TEXT("BQUE. 큐에서 읽을 데이터나 데이터길이가 유효하지 않습니다.\n"));
   return entry.value_or(SsiDecodeEntry{}).ToBarcode();
 }
 
@@ -159,7 +160,7 @@ std::optional<ByteView> SsiEngine::Receive(std::span<std::uint8_t> buffer, const
   const auto bytes = port_.Read(buffer);
   if (!bytes && !stop.Requested()) FailedTo("read comm data");
   if (bytes && bytes->empty()) {
-    OutputDebugStringW(u"BQUE. 큐에 쓰려는 데이터나 데이터길이가 유효하지 않습니다.\n");
+    OutputDebugStringW(TEXT("BQUE. 큐에 쓰려는 데이터나 데이터길이가 유효하지 않습니다.\n"));
   }
   return bytes;
 }

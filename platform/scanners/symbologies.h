@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/text.h"
+
 namespace ov410::platform {
 
 // Empty for an unknown letter. EAN-8 and EAN-13 share theirs, so the text's length decides.
-std::u16string_view SerialCodeIdName(char16_t letter, std::size_t text_length);
+WideView SerialCodeIdName(WCHAR letter, std::size_t text_length);
 
 // "Unknown" for an unknown type.
-std::u16string_view SsiCodeTypeName(std::uint8_t code_type);
+WideView SsiCodeTypeName(std::uint8_t code_type);
 
 // Empty for an unknown identifier.
-std::u16string_view ImagerSymbologyName(char16_t identifier);
+WideView ImagerSymbologyName(WCHAR identifier);
 
 }  // namespace ov410::platform

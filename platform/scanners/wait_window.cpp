@@ -5,9 +5,9 @@ namespace {
 
 HWND CreateNotice() {
   constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | SS_CENTER | SS_CENTERIMAGE;
-  return CreateWindowExW(WS_EX_TOPMOST, u"static", u"Wait for Scanner initial", kStyle, /*x=*/20,
-                         /*y=*/140, /*width=*/210, /*height=*/47, nullptr, nullptr, nullptr,
-                         nullptr);
+  return CreateWindowExW(
+      WS_EX_TOPMOST, TEXT("static"), TEXT("Wait for Scanner initial"), kStyle, /*x=*/20,
+      /*y=*/140, /*width=*/210, /*height=*/47, nullptr, nullptr, nullptr, nullptr);
 }
 
 HFONT CreateNoticeFont() {

@@ -207,7 +207,7 @@ void RadioHost::SetSingulation() {
                                       .toggle_target = 1,
                                       .threshold_multiplier = 4};
   const auto set_parameters = library_.Find<PzdrfidSetSingulationParameters>(
-      u"RFID_18K6CSetSingulationAlgorithmParameters");
+      TEXT("RFID_18K6CSetSingulationAlgorithmParameters"));
   const auto set_algorithm = HOST(RFID_18K6CSetCurrentSingulationAlgorithm);
   if (!set_parameters || !set_algorithm) return;
   set_parameters(radio_, RFID_DYNAMIC_Q, &kDynamicQ, 1);

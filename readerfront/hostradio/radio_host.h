@@ -26,7 +26,7 @@ class RadioHost {
   // Gets each tag's ID, and gives false to end the inventory.
   using TagHandler = std::function<bool(ByteView id)>;
 
-  RadioHost() : library_(u"PZDRFID.dll") {}
+  RadioHost() : library_(TEXT("PZDRFID.dll")) {}
 
   bool Open();
   void Close();

@@ -30,9 +30,9 @@ constexpr int kIdLockTries = 20;
 constexpr int kMemoryLockTries = 10;
 constexpr int kKillTries = 100;
 
-bool IsPortName(std::u16string_view name) {
-  return name.size() == 5 && name.starts_with(u"COM") && name[3] >= u'0' && name[3] <= u'9' &&
-         name[4] == u':';
+bool IsPortName(WideView name) {
+  return name.size() == 5 && name.starts_with(TEXT("COM")) && name[3] >= TEXT('0') &&
+         name[3] <= TEXT('9') && name[4] == TEXT(':');
 }
 
 // All but one of the exports present a password so, and tags in use have been set up to match.
@@ -42,7 +42,7 @@ DWORD Reversed(const Password& password) { return ReadLittleEndian<DWORD>(passwo
 
 // ---- Connection ----
 
-bool KwModuleBinding::Connect(const std::u16string& port_name) {
+bool KwModuleBinding::Connect(const WideString& port_name) {
   const auto open_instance = KW(KwInstanceOpen);
   const auto connect = KW(KwConnect);
   const auto close_instance = KW(KwInstanceClose);
@@ -72,8 +72,8 @@ std::optional<std::string> KwModuleBinding::GetVersionText() {
   const auto reader_version = KW(KwGetReaderVersion);
   const auto library_version = KW(KwLibVersion);
   if (!reader_version || !library_version) return "";
-  std::u16string text(TextAt(reader_version(), kLongestVersion));
-  text.append(u" LIB:").append(TextAt(library_version(), kLongestVersion));
+  WideString text(TextAt(reader_version(), kLongestVersion));
+  text.append(TEXT(" LIB:")).append(TextAt(library_version(), kLongestVersion));
   return ToMultiByte(text.substr(0, kLongestVersion));
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/text.h"
 #include "readerfront/module_driver.h"
 #include "readerfront/module_library.h"
 
@@ -12,9 +13,9 @@ namespace ov410::readerfront {
 // The KWAN module, through its own library.
 class KwModuleBinding final : public ModuleDriver {
  public:
-  KwModuleBinding() : ModuleDriver(SlotLayout::kCounted), library_(u"NORBELRFID.dll") {}
+  KwModuleBinding() : ModuleDriver(SlotLayout::kCounted), library_(TEXT("NORBELRFID.dll")) {}
 
-  bool Connect(const std::u16string& port_name);
+  bool Connect(const WideString& port_name);
 
   // The library runs from timers of the thread that connected, so only that thread can know that
   // none of its code is running.

@@ -36,7 +36,7 @@ constexpr TagAddress kCode2UserRead{kCode2Bank, 8};
 constexpr std::size_t kCode2IdWriteSize = 6;
 constexpr std::size_t kCode2IdReadSize = 8;
 
-constexpr WCHAR kTagLog[] = u"epcdata.txt";
+constexpr WCHAR kTagLog[] = TEXT("epcdata.txt");
 
 // The module's name for the tags of a protocol code, in a reading.
 std::uint8_t TagTypeOf(int code) {
