@@ -1,0 +1,4 @@
+/* Windows CE declares these here; on desktop Windows they come from cecalls.h. */
+#pragma once
+
+#include <cecalls.h>
