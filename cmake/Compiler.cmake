@@ -14,6 +14,17 @@ set(CMAKE_INSTALL_RPATH $ORIGIN)
 include_directories(${PROJECT_SOURCE_DIR})
 add_compile_options(-Wall -Wextra -Wshadow -Werror)
 
+if(WIN32)
+  # Against desktop Windows' headers, as the terminal's: wide calls, no min and max macros, and none
+  # of the desktop's own subsystems, such as the print spooler, whose names clash with exports.
+  add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+  # The C and C++ runtimes are linked in, so that a DLL needs only the system's own DLLs.
+  add_link_options(-static-libgcc -static-libstdc++ LINKER:--no-undefined)
+  set(CMAKE_SHARED_LIBRARY_PREFIX "")
+  set(CMAKE_IMPORT_LIBRARY_PREFIX "")
+  return()
+endif()
+
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
   # A library with a unique symbol can never be unloaded.
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-gnu-unique>)

@@ -12,6 +12,10 @@
 function(ov410_add_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" DEF "SOURCES;LIBRARIES")
   cmake_path(ABSOLUTE_PATH arg_DEF)
+  if(WIN32)
+    _ov410_add_dll(${name} ${arg_DEF} "${arg_SOURCES}" "${arg_LIBRARIES}")
+    return()
+  endif()
   set(version_script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
   _ov410_write_version_script(${arg_DEF} ${version_script} exports)
 
@@ -46,4 +50,27 @@ function(_ov410_write_version_script def_file script_file exports_variable)
 
   file(CONFIGURE OUTPUT ${script_file} CONTENT "${script}")
   set(${exports_variable} ${exports} PARENT_SCOPE)
+endfunction()
+
+# On Windows the linker takes the .def file itself, once the names of C++ linkage are replaced by
+# the compiler's decorated names, which are read from the objects.
+function(_ov410_add_dll name def_file sources libraries)
+  add_library(${name}_objects OBJECT ${sources})
+  target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR}/include)
+  target_link_libraries(${name}_objects PUBLIC wince ov410_common ${libraries})
+
+  set(linker_def ${CMAKE_CURRENT_BINARY_DIR}/${name}.def)
+  add_custom_command(
+    OUTPUT ${linker_def}
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DDEF=${def_file} -DOUTPUT=${linker_def}
+            "-DOBJECTS=$<TARGET_OBJECTS:${name}_objects>"
+            -P ${PROJECT_SOURCE_DIR}/cmake/WriteLinkerDef.cmake
+    DEPENDS ${def_file} $<TARGET_OBJECTS:${name}_objects>
+            ${PROJECT_SOURCE_DIR}/cmake/WriteLinkerDef.cmake
+    COMMAND_EXPAND_LISTS VERBATIM)
+
+  add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects> ${linker_def})
+  add_library(OV410::${name} ALIAS ${name})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
+  target_link_libraries(${name} PUBLIC wince PRIVATE ov410_common ${libraries})
 endfunction()
