@@ -7,6 +7,7 @@ BUILD_PACKAGES := g++ cmake ninja-build pkg-config libcurl4-openssl-dev zlib1g-d
 ARM_PACKAGES   := g++-arm-linux-gnueabihf qemu-user libstdc++6:armhf libcurl4-openssl-dev:armhf \
                   zlib1g-dev:armhf libssl-dev:armhf libgtest-dev:armhf libgmock-dev:armhf
 FUZZ_PACKAGES  := clang-14 libclang-rt-14-dev
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
 
 SOURCES = $(shell find . -path ./build -prune -o \( -name '*.h' -o -name '*.c' -o -name '*.cpp' \) -print)
 
@@ -22,7 +23,7 @@ test = ctest --preset $(1) --parallel $(JOBS)
 
 .NOTPARALLEL:
 .PHONY: build demo test bench format clean \
-        check check-format check-install check-asan check-tsan check-arm check-fuzz
+        check check-format check-install check-asan check-tsan check-arm check-fuzz check-windows
 
 build:
 	$(call build,default)
@@ -35,7 +36,7 @@ demo:
 test: build
 	$(call test,default)
 
-check: check-format check-install check-asan check-tsan check-arm check-fuzz
+check: check-format check-install check-asan check-tsan check-arm check-fuzz check-windows
 
 check-format:
 	@tools/require-packages clang-format-14
@@ -57,6 +58,14 @@ check-arm:
 check-fuzz:
 	$(call build,fuzz,$(FUZZ_PACKAGES))
 	$(call test,fuzz)
+
+# The same sources against the system's own headers, as DLLs for x86-64 and, where WINAPI and
+# CALLBACK are not empty, for 32-bit x86.
+check-windows:
+	$(call build,windows,$(WINDOWS_PACKAGES))
+	$(call build,windows-i686,$(WINDOWS_PACKAGES))
+	tools/check-windows-dlls build/windows
+	tools/check-declarations
 
 bench: build
 	cmake --build --preset default --target bench
