@@ -7,7 +7,7 @@
 
 namespace ov410::simulator {
 
-void Imager::Present(std::u16string text, WCHAR symbology_id) {
+void Imager::Present(WideString text, WCHAR symbology_id) {
   Add({IMAGER_EVENT_BARCODE, Symbol{std::move(text), symbology_id}});
 }
 

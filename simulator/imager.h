@@ -5,10 +5,10 @@
 #include <atomic>
 #include <deque>
 #include <optional>
-#include <string>
 
 #include "common/event.h"
 #include "common/lock.h"
+#include "common/text.h"
 
 namespace ov410::simulator {
 
@@ -16,7 +16,7 @@ namespace ov410::simulator {
 class Imager {
  public:
   struct Symbol {
-    std::u16string text;
+    WideString text;
     WCHAR symbology_id = 0;
   };
 
@@ -27,7 +27,7 @@ class Imager {
   };
 
   // Each of these ends one capture, the running one or a later one, in the order given.
-  void Present(std::u16string text, WCHAR symbology_id);
+  void Present(WideString text, WCHAR symbology_id);
   void EndWithoutBarcode(DWORD event);
 
   // Nothing if the time passes or `cancel` is signalled first.

@@ -1,6 +1,7 @@
 #include "simulator/tag_field.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace ov410::simulator {

@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <span>
 #include <vector>
 
 #include "common/bytes.h"
 #include "simulator/tag.h"
+#include "simulator_support.h"
 
 namespace ov410::simulator {
 
@@ -44,7 +44,7 @@ class TagField {
  private:
   TagAccess Access(const SelectMask& mask, const std::function<TagOutcome(Tag&, Bytes&)>& command);
 
-  mutable std::mutex mutex_;
+  mutable Mutex mutex_;
   std::vector<Tag> tags_;
 };
 

@@ -1,7 +1,8 @@
 #include "simulator/host_radio/host_radio.h"
 
+#include <mutex>
+
 #include "common/text.h"
-#include "wince/src/errors.h"
 
 namespace ov410::simulator {
 namespace {
@@ -74,7 +75,7 @@ bool HostRadio::Admit(const char* function, const Values& values) {
     call += value <= UINT16_MAX ? Format(" %u", value) : Format(" 0x%08X", value);
   }
   calls_.Add(std::move(call));
-  return !wince::MustFail(function);
+  return !MustFail(function);
 }
 
 RfidStatus HostRadio::Call(const char* function, RfidHandle handle, const Values& values,

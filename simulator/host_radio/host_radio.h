@@ -8,13 +8,12 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "common/bytes.h"
 #include "simulator/tag_field.h"
-#include "wince/src/journal.h"
+#include "simulator_support.h"
 
 namespace ov410::simulator {
 
@@ -53,7 +52,8 @@ struct RadioState {
   std::deque<Bytes> scripted_operations;
 };
 
-// Any thread may use it at any time. wince::control::MakeFail makes a host function fail by name.
+// Any thread may use it at any time. On the layer, wince::control::MakeFail makes a host function
+// fail by name.
 class HostRadio {
  public:
   using Values = std::vector<std::uint32_t>;
@@ -89,9 +89,9 @@ class HostRadio {
 
  private:
   const RfidStatus list_too_small_;
-  mutable std::mutex mutex_;
+  mutable Mutex mutex_;
   RadioState state_;
-  wince::Journal<std::string> calls_;
+  Journal<std::string> calls_;
 };
 
 // The radio behind uhfrfid.
