@@ -39,12 +39,12 @@ typedef struct MSGQUEUEOPTIONS_OS {
   BOOL bReadAccess;
 } MSGQUEUEOPTIONS, FAR *LPMSGQUEUEOPTIONS, *PMSGQUEUEOPTIONS;
 
-/* Makes or opens a queue of records between processes; its handle is signalled while it holds one. */
+/* Makes or opens a queue of records between processes; its handle is signalled while it holds one.
+ */
 CECALLS_API HANDLE WINAPI CreateMsgQueue(LPCWSTR lpszName, LPMSGQUEUEOPTIONS lpOptions);
 /* Takes the oldest record, waiting up to the time-out; ERROR_TIMEOUT if none comes. */
 CECALLS_API BOOL WINAPI ReadMsgQueue(HANDLE hMsgQ, LPVOID lpBuffer, DWORD cbBufferSize,
-                                     LPDWORD lpNumberOfBytesRead, DWORD dwTimeout,
-                                     DWORD* pdwFlags);
+                                     LPDWORD lpNumberOfBytesRead, DWORD dwTimeout, DWORD* pdwFlags);
 /* Closes the program's end of a queue. */
 CECALLS_API BOOL WINAPI CloseMsgQueue(HANDLE hMsgQ);
 
