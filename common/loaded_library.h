@@ -7,6 +7,13 @@
 
 namespace ov410 {
 
+// An export as the function that it is. The cast passes through void (*)(), which stands for any
+// function, since FARPROC has a type of its own.
+template <typename Function>
+Function* FunctionAt(FARPROC address) {
+  return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(address));
+}
+
 // A library loaded by name, and freed with this object.
 //
 // When the process exits, the state of a library that was loaded later is destroyed before that of
@@ -21,7 +28,7 @@ class LoadedLibrary {
   // Null if the library is not loaded or has no such export.
   template <typename Function>
   Function* Find(const WCHAR* name) const {
-    return reinterpret_cast<Function*>(GetProcAddressW(module_.get(), name));
+    return FunctionAt<Function>(GetProcAddressW(module_.get(), name));
   }
 
   // Whether there was a library to free.

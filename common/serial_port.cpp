@@ -21,11 +21,9 @@ std::optional<DCB> SerialPort::GetState() const {
   return GetCommState(handle(), &state) ? std::optional(state) : std::nullopt;
 }
 
-bool SerialPort::SetState(const DCB& state) { return SetCommState(handle(), &state); }
+bool SerialPort::SetState(DCB state) { return SetCommState(handle(), &state); }
 
-bool SerialPort::SetTimeouts(const COMMTIMEOUTS& timeouts) {
-  return SetCommTimeouts(handle(), &timeouts);
-}
+bool SerialPort::SetTimeouts(COMMTIMEOUTS timeouts) { return SetCommTimeouts(handle(), &timeouts); }
 
 bool SerialPort::SetQueueSizes(DWORD receive_size, DWORD transmit_size) {
   return SetupComm(handle(), receive_size, transmit_size);

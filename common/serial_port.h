@@ -31,8 +31,8 @@ class SerialPort {
   bool IsOpen() const { return handle() != nullptr; }
 
   std::optional<DCB> GetState() const;
-  bool SetState(const DCB& state);
-  bool SetTimeouts(const COMMTIMEOUTS& timeouts);
+  bool SetState(DCB state);
+  bool SetTimeouts(COMMTIMEOUTS timeouts);
   bool SetQueueSizes(DWORD receive_size, DWORD transmit_size);
   bool SetEventMask(DWORD events);
   bool Purge(DWORD actions = PURGE_TXCLEAR | PURGE_RXCLEAR);

@@ -60,10 +60,10 @@ DWORD CreateRasEntry(const WCHAR* name, WideView device, WideView phone_number) 
   RasGetEntryProperties(nullptr, name, &entry, &size, nullptr, nullptr);
 
   describe_link(kPppOptions);
-  const ModemConfigBlock configuration;
+  ModemConfigBlock configuration;
   const DWORD error =
       RasSetEntryProperties(nullptr, name, &entry, sizeof entry,
-                            reinterpret_cast<const BYTE*>(&configuration), sizeof configuration);
+                            reinterpret_cast<BYTE*>(&configuration), sizeof configuration);
   // An entry that exists is never written again, so half of one must not stay.
   if (error) RasDeleteEntry(nullptr, name);
   return error;

@@ -62,7 +62,7 @@ void RasConnector::Disconnect() {
   monitor_.Stop();
 }
 
-void RasConnector::DialThread(const RASDIALPARAMS& parameters) {
+void RasConnector::DialThread(RASDIALPARAMS parameters) {
   const DWORD error = RasDial(nullptr, nullptr, &parameters, 0, nullptr, &connection_);
   {
     const Lock lock(lock_);

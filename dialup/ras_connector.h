@@ -22,7 +22,7 @@ class RasConnector {
   void Disconnect();
 
  private:
-  void DialThread(const RASDIALPARAMS& parameters);
+  void DialThread(RASDIALPARAMS parameters);
   void MonitorThread(const StopSignal& stop);
 
   // Reports the state of the link, and hangs up a lost one. Gives false when there is none left.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ras.h>
+#include <raserror.h>
 #include <windows.h>
 
 #include <cstddef>

@@ -23,14 +23,19 @@ class ModuleLibrary {
   // Null if the library is missing, lacks the function, or has been given up.
   template <typename Function>
   Function* Find(const WCHAR* name) const {
-    return given_up_ ? nullptr : library_.Find<Function>(name);
+    return IsGivenUp() ? nullptr : library_.Find<Function>(name);
   }
 
   // The library stays loaded, but an operation that is still under way can no longer reach it, nor
   // so disturb a later connection.
   void GiveUp() { given_up_ = true; }
 
+  // The same for every module library, for good.
+  static void GiveUpAll();
+
  private:
+  bool IsGivenUp() const;
+
   LoadedLibrary library_;
   std::atomic<bool> given_up_ = false;
 };

@@ -6,6 +6,7 @@
 #include "common/guarded.h"
 #include "readerfront/legacy/legacy_reader.h"
 #include "readerfront/module_finder.h"
+#include "readerfront/module_library.h"
 #include "readerfront/protocol_code.h"
 
 namespace ov410::readerfront {
@@ -128,3 +129,17 @@ const char* ReaderFront::GetChipVersion() {
 }
 
 }  // namespace ov410::readerfront
+
+using ov410::readerfront::Front;
+using ov410::readerfront::ModuleLibrary;
+
+// The detach ends every thread before the front is destroyed. At an unload the module libraries
+// are whole, and are closed and freed. At the process's exit they may have been detached already,
+// as on the system, where the threads have ended too: nothing calls them any more, and what still
+// runs is ended.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+  if (reason != DLL_PROCESS_DETACH) return TRUE;
+  if (reserved) ModuleLibrary::GiveUpAll();
+  ov410::Guarded([] { Front().Unload(); });
+  return TRUE;
+}

@@ -19,15 +19,18 @@ LibraryApp app;
 
 LibraryApp& App() { return app; }
 
-LibraryApp::LibraryApp() : sockets_started_(StartSockets()) {
-  if (sockets_started_) return;
-  MessageBoxW(nullptr, TEXT("The socket layer could not be started."), TEXT("KWAN210LIB"), MB_OK);
-  RefuseLibraryLoad();
+LibraryApp::~LibraryApp() { CloseInstance(); }
+
+bool LibraryApp::InitInstance() {
+  sockets_started_ = StartSockets();
+  if (!sockets_started_) {
+    MessageBoxW(nullptr, TEXT("The socket layer could not be started."), TEXT("KWAN210LIB"), MB_OK);
+  }
+  return sockets_started_;
 }
 
-LibraryApp::~LibraryApp() {
-  CloseInstance();
-  if (sockets_started_) WSACleanup();
+void LibraryApp::ExitInstance() {
+  if (std::exchange(sockets_started_, false)) WSACleanup();
 }
 
 bool LibraryApp::OpenInstance() {
@@ -47,7 +50,7 @@ bool LibraryApp::CloseInstance() {
   return true;
 }
 
-INT_PTR LibraryApp::DialogProcedure(HWND window, UINT message, WPARAM wparam, LPARAM) {
+INT_PTR CALLBACK LibraryApp::DialogProcedure(HWND window, UINT message, WPARAM wparam, LPARAM) {
   app.WithReader([&](ReaderDialog& reader) {
     if (reader.window().handle() == window) reader.OnMessage(message, wparam);
   });
@@ -55,3 +58,12 @@ INT_PTR LibraryApp::DialogProcedure(HWND window, UINT message, WPARAM wparam, LP
 }
 
 }  // namespace ov410::uhfmodule
+
+using ov410::uhfmodule::App;
+
+// A load that cannot start the socket layer fails. The detach follows also then.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) return App().InitInstance();
+  if (reason == DLL_PROCESS_DETACH) App().ExitInstance();
+  return TRUE;
+}

@@ -18,8 +18,12 @@ namespace ov410::uhfmodule {
 // that is in use.
 class LibraryApp {
  public:
-  LibraryApp();
+  LibraryApp() = default;
   ~LibraryApp();
+
+  // At the library's attach and detach. False if the socket layer cannot be started.
+  bool InitInstance();
+  void ExitInstance();
 
   bool OpenInstance();
   bool CloseInstance();
@@ -44,9 +48,9 @@ class LibraryApp {
   }
 
  private:
-  static INT_PTR DialogProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-  const bool sockets_started_;
+  bool sockets_started_ = false;
   CriticalSection lock_;
   std::shared_ptr<ReaderDialog> reader_;
 };

@@ -41,8 +41,7 @@ class UhfBackend {
   int Call(WideView operation, Arguments... arguments) const noexcept {
     return Guarded(0, [&] {
       const auto library = Current();
-      Function* function =
-          library ? reinterpret_cast<Function*>(library->Find(operation)) : nullptr;
+      Function* function = library ? FunctionAt<Function>(library->Find(operation)) : nullptr;
       return function ? function(arguments...) : 0;
     });
   }

@@ -13,11 +13,14 @@ namespace {
 constexpr WCHAR kPowerOnText[] = TEXT("Power On");
 constexpr LPARAM kPowerOnCode = 3;
 
-constexpr MSGQUEUEOPTIONS kQueueOptions = {.dwSize = sizeof(MSGQUEUEOPTIONS),
-                                           .dwFlags = MSGQUEUE_NOPRECOMMIT,
-                                           .dwMaxMessages = 0,
-                                           .cbMaxMessage = sizeof(POWER_BROADCAST),
-                                           .bReadAccess = TRUE};
+HANDLE CreateBroadcastQueue() {
+  MSGQUEUEOPTIONS options = {.dwSize = sizeof(MSGQUEUEOPTIONS),
+                             .dwFlags = MSGQUEUE_NOPRECOMMIT,
+                             .dwMaxMessages = 0,
+                             .cbMaxMessage = sizeof(POWER_BROADCAST),
+                             .bReadAccess = TRUE};
+  return CreateMsgQueue(nullptr, &options);
+}
 
 }  // namespace
 
@@ -45,7 +48,7 @@ class PowerNotifier::Subscription {
   }
 
  private:
-  const HANDLE queue_ = CreateMsgQueue(nullptr, &kQueueOptions);
+  const HANDLE queue_ = CreateBroadcastQueue();
   const HANDLE request_ = queue_ ? RequestPowerNotifications(queue_, PBT_RESUME) : nullptr;
 };
 

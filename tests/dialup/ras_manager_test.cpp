@@ -25,7 +25,7 @@ class RasManagerTest : public TerminalTest {
   }
 
   static void ConnectBehindItsBack(const WCHAR* entry) {
-    const RASDIALPARAMS parameters = AddEntry(entry);
+    RASDIALPARAMS parameters = AddEntry(entry);
     HRASCONN connection = nullptr;
     ASSERT_EQ(RasDial(nullptr, nullptr, &parameters, 0, nullptr, &connection), 0u);
   }

@@ -13,7 +13,7 @@ extern "C" {
 
 /* Fails if there is no such file. The sounds of the terminal's ROM are always there: default.wav,
  * infbeg.wav, Success.wav and Fail.wav in "\Windows". */
-BOOL PlaySoundW(LPCWSTR path, HMODULE, DWORD flags);
+BOOL WINAPI PlaySoundW(LPCWSTR path, HMODULE, DWORD flags);
 
 typedef UINT MMRESULT;
 DECLARE_HANDLE(HWAVEOUT);
@@ -21,7 +21,7 @@ DECLARE_HANDLE(HWAVEOUT);
 #define MMSYSERR_NOERROR 0u
 
 /* The left channel is the low half of `volume`, the right channel the high half. */
-MMRESULT waveOutSetVolume(HWAVEOUT, DWORD volume);
+MMRESULT WINAPI waveOutSetVolume(HWAVEOUT, DWORD volume);
 
 #ifdef __cplusplus
 }

@@ -15,17 +15,17 @@ typedef struct MSGQUEUEOPTIONS {
   DWORD dwMaxMessages; /* 0 for no limit. */
   DWORD cbMaxMessage;
   BOOL bReadAccess;
-} MSGQUEUEOPTIONS;
+} MSGQUEUEOPTIONS, *LPMSGQUEUEOPTIONS, *PMSGQUEUEOPTIONS;
 
 /* Only the system writes to a queue here: `name` must be null, and the access must be for reading.
  * The handle is signalled while the queue holds a message. */
-HANDLE CreateMsgQueue(LPCWSTR name, const MSGQUEUEOPTIONS* options);
-BOOL CloseMsgQueue(HANDLE queue);
+HANDLE WINAPI CreateMsgQueue(LPCWSTR name, LPMSGQUEUEOPTIONS options);
+BOOL WINAPI CloseMsgQueue(HANDLE queue);
 
 /* Fails with ERROR_TIMEOUT if no message comes in time. One that does not fit stays in the queue.
  */
-BOOL ReadMsgQueue(HANDLE queue, LPVOID buffer, DWORD size, LPDWORD size_read, DWORD milliseconds,
-                  LPDWORD flags);
+BOOL WINAPI ReadMsgQueue(HANDLE queue, LPVOID buffer, DWORD size, LPDWORD size_read,
+                         DWORD milliseconds, LPDWORD flags);
 
 #ifdef __cplusplus
 }

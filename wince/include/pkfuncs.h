@@ -2,21 +2,18 @@
 #pragma once
 
 #include <windef.h>
+#include <winioctl.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 #define FILE_DEVICE_HAL 0x101u
-#define METHOD_BUFFERED 0u
-#define FILE_ANY_ACCESS 0u
-#define CTL_CODE(device, function, method, access) \
-  (((device) << 16) | ((access) << 14) | ((function) << 2) | (method))
 
 #define IOCTL_HAL_REBOOT CTL_CODE(FILE_DEVICE_HAL, 15u, METHOD_BUFFERED, FILE_ANY_ACCESS)
 
-BOOL KernelIoControl(DWORD code, LPVOID input, DWORD input_size, LPVOID output, DWORD output_size,
-                     LPDWORD size_returned);
+BOOL WINAPI KernelIoControl(DWORD code, LPVOID input, DWORD input_size, LPVOID output,
+                            DWORD output_size, LPDWORD size_returned);
 
 #ifdef __cplusplus
 }

@@ -18,8 +18,8 @@ typedef struct POWER_BROADCAST {
 } POWER_BROADCAST;
 
 /* Has the broadcasts of those kinds written to a message queue, until the request is stopped. */
-HANDLE RequestPowerNotifications(HANDLE queue, DWORD kinds);
-BOOL StopPowerNotifications(HANDLE request);
+HANDLE WINAPI RequestPowerNotifications(HANDLE queue, DWORD kinds);
+DWORD WINAPI StopPowerNotifications(HANDLE request);
 
 #ifdef __cplusplus
 }

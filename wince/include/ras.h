@@ -11,13 +11,6 @@
 extern "C" {
 #endif
 
-#define ERROR_BUFFER_TOO_SMALL 603
-#define ERROR_BUFFER_INVALID 610
-#define ERROR_CANNOT_FIND_PHONEBOOK_ENTRY 623
-#define ERROR_USER_DISCONNECTION 631
-#define ERROR_INVALID_SIZE 632
-#define ERROR_NO_ANSWER 678
-
 /* In characters, without the terminator. */
 #define RAS_MaxEntryName 20
 #define RAS_MaxDeviceType 16
@@ -41,7 +34,7 @@ typedef struct RASDEVINFO {
 
 /* As every listing: `size` brings the bytes of the buffer and takes back those that the list needs,
  * and `count` is set also when the result is ERROR_BUFFER_TOO_SMALL. */
-DWORD RasEnumDevices(RASDEVINFO* devices, LPDWORD size, LPDWORD count);
+DWORD WINAPI RasEnumDevices(RASDEVINFO* devices, LPDWORD size, LPDWORD count);
 
 /* ---- The phone book. Names are compared without regard to case. ---- */
 
@@ -84,25 +77,28 @@ typedef struct RASDIALPARAMS {
 } RASDIALPARAMS;
 
 /* 0 for a name that a new entry could have, ERROR_ALREADY_EXISTS for one that is in use. */
-DWORD RasValidateEntryName(LPCWSTR, LPCWSTR name);
+DWORD WINAPI RasValidateEntryName(LPCWSTR, LPCWSTR name);
 
 /* Oldest first. */
-DWORD RasEnumEntries(LPCWSTR, LPCWSTR, RASENTRYNAME* names, LPDWORD size, LPDWORD count);
+DWORD WINAPI RasEnumEntries(LPCWSTR, LPCWSTR, RASENTRYNAME* names, LPDWORD size, LPDWORD count);
 
 /* Creates or changes an entry. The device configuration is kept as it comes, and may be null. */
-DWORD RasSetEntryProperties(LPCWSTR, LPCWSTR name, const RASENTRY* entry, DWORD entry_size,
-                            const BYTE* configuration, DWORD configuration_size);
-DWORD RasGetEntryProperties(LPCWSTR, LPCWSTR name, RASENTRY* entry, LPDWORD entry_size,
-                            LPBYTE configuration, LPDWORD configuration_size);
-DWORD RasDeleteEntry(LPCWSTR, LPCWSTR name);
+DWORD WINAPI RasSetEntryProperties(LPCWSTR, LPCWSTR name, RASENTRY* entry, DWORD entry_size,
+                                   LPBYTE configuration, DWORD configuration_size);
+DWORD WINAPI RasGetEntryProperties(LPCWSTR, LPCWSTR name, RASENTRY* entry, LPDWORD entry_size,
+                                   LPBYTE configuration, LPDWORD configuration_size);
+DWORD WINAPI RasDeleteEntry(LPCWSTR, LPCWSTR name);
 
 /* The user name, password and domain of the entry that the record names. */
-DWORD RasSetEntryDialParams(LPCWSTR, const RASDIALPARAMS* parameters, BOOL remove_password);
-DWORD RasGetEntryDialParams(LPCWSTR, RASDIALPARAMS* parameters, BOOL* has_password);
+DWORD WINAPI RasSetEntryDialParams(LPCWSTR, RASDIALPARAMS* parameters, BOOL remove_password);
+DWORD WINAPI RasGetEntryDialParams(LPCWSTR, RASDIALPARAMS* parameters, BOOL* has_password);
 
 /* ---- Connections ---- */
 
 DECLARE_HANDLE(HRASCONN);
+
+/* There are no extensions here: the argument must be null. */
+typedef struct RASDIALEXTENSIONS RASDIALEXTENSIONS;
 
 typedef enum RASCONNSTATE {
   RASCS_OpenPort = 0,
@@ -138,15 +134,15 @@ typedef struct RASCONNSTATUS {
  *
  * Either way the handle is stored, atomically, before the dial begins: another thread can cancel
  * the dial by hanging it up. */
-DWORD RasDial(LPVOID, LPCWSTR, const RASDIALPARAMS* parameters, DWORD notifier_type,
-              LPVOID notifier, HRASCONN* connection);
+DWORD WINAPI RasDial(RASDIALEXTENSIONS*, LPCWSTR, RASDIALPARAMS* parameters, DWORD notifier_type,
+                     LPVOID notifier, HRASCONN* connection);
 
 /* Those that are being dialled, connected or being hung up, oldest first. */
-DWORD RasEnumConnections(RASCONN* connections, LPDWORD size, LPDWORD count);
+DWORD WINAPI RasEnumConnections(RASCONN* connections, LPDWORD size, LPDWORD count);
 
 /* A connection whose link is lost reads RASCS_Disconnected until it is hung up. */
-DWORD RasGetConnectStatus(HRASCONN connection, RASCONNSTATUS* status);
-DWORD RasHangUp(HRASCONN connection);
+DWORD WINAPI RasGetConnectStatus(HRASCONN connection, RASCONNSTATUS* status);
+DWORD WINAPI RasHangUp(HRASCONN connection);
 
 #ifdef __cplusplus
 }

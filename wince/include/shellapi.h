@@ -26,7 +26,7 @@ typedef struct SHELLEXECUTEINFO {
 } SHELLEXECUTEINFO;
 
 /* The file is not looked for, since it may be a program in ROM or an address: any name will do. */
-BOOL ShellExecuteEx(SHELLEXECUTEINFO* request);
+BOOL WINAPI ShellExecuteEx(SHELLEXECUTEINFO* request);
 
 #ifdef __cplusplus
 }

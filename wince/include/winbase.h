@@ -12,18 +12,18 @@ extern "C" {
 
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
-BOOL CloseHandle(HANDLE handle);
-DWORD GetLastError(void);
-void SetLastError(DWORD error);
+BOOL WINAPI CloseHandle(HANDLE handle);
+DWORD WINAPI GetLastError(void);
+void WINAPI SetLastError(DWORD error);
 
 /* ---- Threads ---- */
 
-typedef DWORD (*LPTHREAD_START_ROUTINE)(LPVOID parameter);
+typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(LPVOID parameter);
 
 /* The thread runs at once: `flags` must be 0. Its handle is signalled when `start` has returned. */
-HANDLE CreateThread(LPVOID, DWORD, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
-                    LPDWORD thread_id);
-DWORD GetCurrentThreadId(void);
+HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start,
+                           LPVOID parameter, DWORD flags, LPDWORD thread_id);
+DWORD WINAPI GetCurrentThreadId(void);
 
 /* ---- Synchronisation ---- */
 
@@ -34,39 +34,39 @@ DWORD GetCurrentThreadId(void);
 
 /* A name is known within the process. Creating an event of a known name opens that event and leaves
  * ERROR_ALREADY_EXISTS as the last error. */
-HANDLE CreateEventW(LPVOID, BOOL manual_reset, BOOL signalled, LPCWSTR name);
-BOOL SetEvent(HANDLE event);
-BOOL ResetEvent(HANDLE event);
+HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manual_reset, BOOL signalled, LPCWSTR name);
+BOOL WINAPI SetEvent(HANDLE event);
+BOOL WINAPI ResetEvent(HANDLE event);
 
 /* Mutexes and semaphores have no names here: `name` must be null. */
-HANDLE CreateMutexW(LPVOID, BOOL owned, LPCWSTR name);
-BOOL ReleaseMutex(HANDLE mutex);
-HANDLE CreateSemaphoreW(LPVOID, LONG count, LONG maximum, LPCWSTR name);
-BOOL ReleaseSemaphore(HANDLE semaphore, LONG count, LONG* previous_count);
+HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL owned, LPCWSTR name);
+BOOL WINAPI ReleaseMutex(HANDLE mutex);
+HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES, LONG count, LONG maximum, LPCWSTR name);
+BOOL WINAPI ReleaseSemaphore(HANDLE semaphore, LONG count, LONG* previous_count);
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
 /* Waits for any one of the objects; the first in the list wins. As on every Windows CE system,
  * `wait_for_all` must be FALSE. */
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_for_all,
-                             DWORD milliseconds);
+DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_for_all,
+                                    DWORD milliseconds);
 
 typedef struct CRITICAL_SECTION {
   DWORD OwnerThread;
   DWORD LockCount;
 } CRITICAL_SECTION;
 
-void InitializeCriticalSection(CRITICAL_SECTION* section);
-void DeleteCriticalSection(CRITICAL_SECTION* section);
-void EnterCriticalSection(CRITICAL_SECTION* section);
-void LeaveCriticalSection(CRITICAL_SECTION* section);
+void WINAPI InitializeCriticalSection(CRITICAL_SECTION* section);
+void WINAPI DeleteCriticalSection(CRITICAL_SECTION* section);
+void WINAPI EnterCriticalSection(CRITICAL_SECTION* section);
+void WINAPI LeaveCriticalSection(CRITICAL_SECTION* section);
 
 /* ---- Time ---- */
 
-void Sleep(DWORD milliseconds);
-DWORD GetTickCount(void);
-BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
-BOOL QueryPerformanceFrequency(LARGE_INTEGER* counts_per_second);
+void WINAPI Sleep(DWORD milliseconds);
+DWORD WINAPI GetTickCount(void);
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count);
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* counts_per_second);
 
 /* ---- Files and devices ---- */
 
@@ -93,38 +93,40 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* counts_per_second);
 
 /* Opens a file by its device path, or a device such as "COM9:". A port is never shared and a file
  * always is; attributes are not stored. */
-HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share_mode, LPVOID, DWORD disposition,
-                   DWORD attributes, HANDLE);
-BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD size_read, LPVOID);
-BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD size_written, LPVOID);
+HANDLE WINAPI CreateFileW(LPCWSTR name, DWORD access, DWORD share_mode, LPSECURITY_ATTRIBUTES,
+                          DWORD disposition, DWORD attributes, HANDLE);
+BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD size_read, LPOVERLAPPED);
+BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD size_written, LPOVERLAPPED);
 
 /* Files are smaller than 4 GiB: the arguments for the high words must be null. */
-DWORD SetFilePointer(HANDLE file, LONG distance, LONG*, DWORD origin);
-DWORD GetFileSize(HANDLE file, LPDWORD);
+DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LONG*, DWORD origin);
+DWORD WINAPI GetFileSize(HANDLE file, LPDWORD);
 
-BOOL DeleteFileW(LPCWSTR name);
+BOOL WINAPI DeleteFileW(LPCWSTR name);
 
 /* ---- Libraries ---- */
 
-typedef void (*FARPROC)(void);
+typedef int(WINAPI* FARPROC)(void);
 
 /* "X.dll" means libX.so: in the named directory or, for a bare name, beside this layer. */
-HMODULE LoadLibraryW(LPCWSTR name);
-BOOL FreeLibrary(HMODULE module);
-FARPROC GetProcAddressW(HMODULE module, LPCWSTR name);
+HMODULE WINAPI LoadLibraryW(LPCWSTR name);
+BOOL WINAPI FreeLibrary(HMODULE module);
+FARPROC WINAPI GetProcAddressW(HMODULE module, LPCWSTR name);
 
-/* The one call here that the system does not have. It stands for an entry function that returns
- * FALSE: the constructor of a library's global object calls it to make the load fail. The library
- * is unloaded again and LoadLibraryW gives null; a program that is linked with it does not start.
- */
-void RefuseLibraryLoad(void);
+/* A library's entry function, `DllMain`, which the library may define, is called with these: for
+ * the attach when the library has been loaded and its global objects constructed, for the detach
+ * at its unload and at the exit of the process, before they are destroyed. At the exit `reserved`
+ * is not null. A FALSE result of the attach makes the load fail: LoadLibraryW gives null, and a
+ * program that is linked with the library does not start. */
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
 
 /* The path of the running program, which lies in "\Application". `module` must be null. */
-DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity);
+DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity);
 
 /* ---- Debug output ---- */
 
-void OutputDebugStringW(LPCWSTR text);
+void WINAPI OutputDebugStringW(LPCWSTR text);
 
 /* ---- Battery ---- */
 
@@ -141,10 +143,10 @@ typedef struct SYSTEM_POWER_STATUS_EX {
   BYTE Reserved3;
   DWORD BackupBatteryLifeTime;
   DWORD BackupBatteryFullLifeTime;
-} SYSTEM_POWER_STATUS_EX;
+} SYSTEM_POWER_STATUS_EX, *PSYSTEM_POWER_STATUS_EX, *LPSYSTEM_POWER_STATUS_EX;
 
 /* Only BatteryLifePercent is known; the other fields read 0. */
-BOOL GetSystemPowerStatusEx(SYSTEM_POWER_STATUS_EX* status, BOOL update);
+BOOL WINAPI GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX status, BOOL update);
 
 #ifdef __cplusplus
 }

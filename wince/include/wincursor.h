@@ -11,10 +11,10 @@ extern "C" {
 #define IDC_WAIT ((LPCWSTR)32514)
 
 /* Only the system's own cursors exist. */
-HCURSOR LoadCursorW(HINSTANCE, LPCWSTR name);
+HCURSOR WINAPI LoadCursorW(HINSTANCE, LPCWSTR name);
 
 /* Null hides the cursor. Gives the one that was shown before. */
-HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR WINAPI SetCursor(HCURSOR cursor);
 
 #ifdef __cplusplus
 }

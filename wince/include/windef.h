@@ -27,6 +27,7 @@ typedef intptr_t INT_PTR;
 typedef uintptr_t UINT_PTR;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t DWORD_PTR;
+typedef uintptr_t SIZE_T;
 
 typedef void* LPVOID;
 typedef const void* LPCVOID;
@@ -56,6 +57,11 @@ typedef HICON HCURSOR;
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
+
+/* Neither security attributes nor overlapped transfers exist here: such an argument must be null.
+ */
+typedef struct _SECURITY_ATTRIBUTES SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
 
 typedef struct LARGE_INTEGER {
   LONGLONG QuadPart;

@@ -14,15 +14,15 @@ extern "C" {
 #define SW_SHOW 5
 
 /* Any command but SW_HIDE shows the window. Gives whether it was shown before. */
-BOOL ShowWindow(HWND window, int command);
+BOOL WINAPI ShowWindow(HWND window, int command);
 
 /* Whether the window and all that it is a child of are shown. */
-BOOL IsWindowVisible(HWND window);
+BOOL WINAPI IsWindowVisible(HWND window);
 
 /* A window's title, or the content of an edit control. These send no message. */
-BOOL SetWindowTextW(HWND window, LPCWSTR text);
-int GetWindowTextW(HWND window, LPWSTR buffer, int capacity);
-int GetWindowTextLengthW(HWND window);
+BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
+int WINAPI GetWindowTextW(HWND window, LPWSTR buffer, int capacity);
+int WINAPI GetWindowTextLengthW(HWND window);
 
 /* ---- Dialogs ---- */
 
@@ -64,15 +64,15 @@ typedef struct DLGITEMTEMPLATE {
 #pragma pack(pop)
 
 /* Gives FALSE for a message that is to get the default processing. */
-typedef INT_PTR (*DLGPROC)(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 /* Creates a modeless dialog, of the class "Dialog". The classes of its controls must be given as
  * text, and a dialog unit counts as one pixel. */
-HWND CreateDialogIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialog_template, HWND owner,
-                                DLGPROC procedure, LPARAM parameter);
+HWND WINAPI CreateDialogIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialog_template,
+                                       HWND owner, DLGPROC procedure, LPARAM parameter);
 
-HWND GetDlgItem(HWND dialog, int id);
-LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wparam, LPARAM lparam);
+HWND WINAPI GetDlgItem(HWND dialog, int id);
+LRESULT WINAPI SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wparam, LPARAM lparam);
 
 /* ---- The class "button" ---- */
 

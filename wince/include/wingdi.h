@@ -9,7 +9,7 @@ extern "C" {
 
 typedef void* HGDIOBJ;
 
-BOOL DeleteObject(HGDIOBJ object);
+BOOL WINAPI DeleteObject(HGDIOBJ object);
 
 /* ---- Bitmaps ---- */
 
@@ -26,10 +26,10 @@ typedef struct BITMAP {
 } BITMAP;
 
 /* Loads an uncompressed BMP file of up to 16 MiB. Gives null if it is missing or damaged. */
-HBITMAP SHLoadDIBitmap(LPCWSTR path);
+HBITMAP WINAPI SHLoadDIBitmap(LPCWSTR path);
 
 /* Fills the BITMAP at `description` and gives its size, or 0 on failure. */
-int GetObjectW(HGDIOBJ object, int size, LPVOID description);
+int WINAPI GetObjectW(HGDIOBJ object, int size, LPVOID description);
 
 /* ---- Fonts, and the static window that shows a text in one ---- */
 
@@ -56,7 +56,7 @@ typedef struct LOGFONTW {
   WCHAR lfFaceName[LF_FACESIZE];
 } LOGFONTW;
 
-HFONT CreateFontIndirectW(const LOGFONTW* description);
+HFONT WINAPI CreateFontIndirectW(const LOGFONTW* description);
 
 /* wParam is the font, which stays the sender's; lParam says whether to redraw. */
 #define WM_SETFONT 0x0030u

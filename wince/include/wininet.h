@@ -45,7 +45,7 @@ typedef struct URL_COMPONENTSW {
 } URL_COMPONENTSW;
 
 /* The URL is terminated: `length` must be 0. Fails for a text without a scheme and a host. */
-BOOL InternetCrackUrlW(LPCWSTR url, DWORD length, DWORD, URL_COMPONENTSW* components);
+BOOL WINAPI InternetCrackUrlW(LPCWSTR url, DWORD length, DWORD, URL_COMPONENTSW* components);
 
 /* ---- Sessions and connections ---- */
 
@@ -56,14 +56,14 @@ BOOL InternetCrackUrlW(LPCWSTR url, DWORD length, DWORD, URL_COMPONENTSW* compon
 /* Accepted, and never reached: each request has a connection of its own. */
 #define INTERNET_OPTION_MAX_CONNS_PER_SERVER 73u
 
-HINTERNET InternetOpenW(LPCWSTR agent, DWORD access_type, LPCWSTR, LPCWSTR, DWORD);
+HINTERNET WINAPI InternetOpenW(LPCWSTR agent, DWORD access_type, LPCWSTR, LPCWSTR, DWORD);
 
 /* Only names the server; port 0 is the protocol's own. */
-HINTERNET InternetConnectW(HINTERNET session, LPCWSTR server, INTERNET_PORT port, LPCWSTR, LPCWSTR,
-                           DWORD service, DWORD, DWORD_PTR);
+HINTERNET WINAPI InternetConnectW(HINTERNET session, LPCWSTR server, INTERNET_PORT port, LPCWSTR,
+                                  LPCWSTR, DWORD service, DWORD, DWORD_PTR);
 
-BOOL InternetSetOptionW(HINTERNET, DWORD option, LPVOID value, DWORD size);
-BOOL InternetCloseHandle(HINTERNET handle);
+BOOL WINAPI InternetSetOptionW(HINTERNET, DWORD option, LPVOID value, DWORD size);
+BOOL WINAPI InternetCloseHandle(HINTERNET handle);
 
 /* ---- Requests ---- */
 
@@ -77,12 +77,12 @@ BOOL InternetCloseHandle(HINTERNET handle);
 
 /* The version is always HTTP/1.1. What a request line cannot carry of `object` goes out as its ANSI
  * bytes, percent-encoded. `accept_types` ends with a null. */
-HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR object, LPCWSTR, LPCWSTR,
-                           LPCWSTR* accept_types, DWORD flags, DWORD_PTR);
+HINTERNET WINAPI HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR object, LPCWSTR,
+                                  LPCWSTR, LPCWSTR* accept_types, DWORD flags, DWORD_PTR);
 
 /* Returns when the reply's headers have come. Each line of `headers` ends with "\r\n". */
-BOOL HttpSendRequestW(HINTERNET request, LPCWSTR headers, DWORD headers_length, LPVOID body,
-                      DWORD body_size);
+BOOL WINAPI HttpSendRequestW(HINTERNET request, LPCWSTR headers, DWORD headers_length, LPVOID body,
+                             DWORD body_size);
 
 #define HTTP_QUERY_CONTENT_LENGTH 5u
 #define HTTP_QUERY_STATUS_CODE 19u
@@ -91,11 +91,11 @@ BOOL HttpSendRequestW(HINTERNET request, LPCWSTR headers, DWORD headers_length, 
 
 /* Copies terminated wide text. `size` counts bytes: the buffer's on the way in, and on the way out
  * the text's or, if it does not fit, the size that is needed. */
-BOOL HttpQueryInfoW(HINTERNET request, DWORD item, LPVOID buffer, LPDWORD size, LPDWORD);
+BOOL WINAPI HttpQueryInfoW(HINTERNET request, DWORD item, LPVOID buffer, LPDWORD size, LPDWORD);
 
 /* The next bytes of the body, with its content encoding left on; 0 bytes at its end. If the body
  * was cut short, the read after its last byte fails. */
-BOOL InternetReadFile(HINTERNET request, LPVOID buffer, DWORD size, LPDWORD size_read);
+BOOL WINAPI InternetReadFile(HINTERNET request, LPVOID buffer, DWORD size, LPDWORD size_read);
 
 #ifdef __cplusplus
 }

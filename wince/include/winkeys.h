@@ -30,12 +30,12 @@ extern "C" {
 #define KEYEVENTF_KEYUP 0x2u
 #define KEYEVENTF_SILENT 0x4u /* No key click. */
 
-void keybd_event(BYTE key, BYTE scan_code, DWORD flags, DWORD_PTR);
+void WINAPI keybd_event(BYTE key, BYTE scan_code, DWORD flags, DWORD_PTR);
 
 #define MAPVK_VK_TO_VSC 0u
 
 /* The scan code of a key on a PC keyboard, or 0 if it has none. There is no other `mapping`. */
-UINT MapVirtualKeyW(UINT key, UINT mapping);
+UINT WINAPI MapVirtualKeyW(UINT key, UINT mapping);
 
 #ifdef __cplusplus
 }

@@ -8,8 +8,8 @@ extern "C" {
 #endif
 
 /* A window's rectangle is kept as it was given, also for a child. Moving sends no message. */
-BOOL GetWindowRect(HWND window, RECT* rectangle);
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL);
+BOOL WINAPI GetWindowRect(HWND window, RECT* rectangle);
+BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL);
 
 #define SPI_SETWORKAREA 47u
 #define SPI_GETWORKAREA 48u
@@ -17,7 +17,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL);
 #define SPIF_UPDATEINIFILE 0x1u
 
 /* `value` is a RECT. A process starts with the work area that a task bar of 26 lines leaves. */
-BOOL SystemParametersInfoW(UINT action, UINT, LPVOID value, UINT);
+BOOL WINAPI SystemParametersInfoW(UINT action, UINT, LPVOID value, UINT);
 
 #ifdef __cplusplus
 }

@@ -21,16 +21,17 @@ extern "C" {
 #define REG_CREATED_NEW_KEY 1u
 #define REG_OPENED_EXISTING_KEY 2u
 
-LONG RegOpenKeyExW(HKEY parent, LPCWSTR path, DWORD, DWORD access, HKEY* key);
-LONG RegCreateKeyExW(HKEY parent, LPCWSTR path, DWORD, LPWSTR, DWORD, DWORD access, LPVOID,
-                     HKEY* key, LPDWORD disposition);
-LONG RegCloseKey(HKEY key);
+LONG WINAPI RegOpenKeyExW(HKEY parent, LPCWSTR path, DWORD, DWORD access, HKEY* key);
+LONG WINAPI RegCreateKeyExW(HKEY parent, LPCWSTR path, DWORD, LPWSTR, DWORD, DWORD access,
+                            LPSECURITY_ATTRIBUTES, HKEY* key, LPDWORD disposition);
+LONG WINAPI RegCloseKey(HKEY key);
 
 /* Gives the bytes as they were stored: a text has a terminator only if it was written with one.
  * When they do not fit, the result is ERROR_MORE_DATA, `size` says how many there are, and `data`
  * is left alone. */
-LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size);
-LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size);
+LONG WINAPI RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data,
+                             LPDWORD size);
+LONG WINAPI RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size);
 
 #ifdef __cplusplus
 }

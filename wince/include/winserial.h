@@ -80,22 +80,22 @@ typedef struct COMSTAT {
 #define CE_RXOVER 0x1u
 #define CE_FRAME 0x8u
 
-BOOL GetCommState(HANDLE port, DCB* state);
-BOOL SetCommState(HANDLE port, const DCB* state);
-BOOL SetCommTimeouts(HANDLE port, const COMMTIMEOUTS* timeouts);
+BOOL WINAPI GetCommState(HANDLE port, DCB* state);
+BOOL WINAPI SetCommState(HANDLE port, DCB* state);
+BOOL WINAPI SetCommTimeouts(HANDLE port, COMMTIMEOUTS* timeouts);
 
 /* The sizes are only advice: the receive queue always holds 1 MiB. */
-BOOL SetupComm(HANDLE port, DWORD receive_size, DWORD transmit_size);
+BOOL WINAPI SetupComm(HANDLE port, DWORD receive_size, DWORD transmit_size);
 
 /* Also forgets earlier events, and makes a waiting WaitCommEvent return with none. */
-BOOL SetCommMask(HANDLE port, DWORD events);
+BOOL WINAPI SetCommMask(HANDLE port, DWORD events);
 
 /* Gives the events of the mask that occurred since the last call, waiting until there is one.
  * Fails when the mask is empty, the port is closed or its device is gone. */
-BOOL WaitCommEvent(HANDLE port, LPDWORD events, LPVOID);
+BOOL WINAPI WaitCommEvent(HANDLE port, LPDWORD events, LPOVERLAPPED);
 
-BOOL PurgeComm(HANDLE port, DWORD actions);
-BOOL ClearCommError(HANDLE port, LPDWORD errors, COMSTAT* status);
+BOOL WINAPI PurgeComm(HANDLE port, DWORD actions);
+BOOL WINAPI ClearCommError(HANDLE port, LPDWORD errors, COMSTAT* status);
 
 #ifdef __cplusplus
 }

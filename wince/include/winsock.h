@@ -19,10 +19,10 @@ typedef struct WSADATA {
 } WSADATA;
 
 /* Gives 0 or the error. Each successful call needs one of WSACleanup. */
-int WSAStartup(WORD version, WSADATA* data);
+int WINAPI WSAStartup(WORD version, WSADATA* data);
 
 /* Gives 0 or SOCKET_ERROR. */
-int WSACleanup(void);
+int WINAPI WSACleanup(void);
 
 #ifdef __cplusplus
 }

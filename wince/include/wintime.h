@@ -19,7 +19,7 @@ typedef struct SYSTEMTIME {
 } SYSTEMTIME;
 
 /* In the host's time zone. */
-void GetLocalTime(SYSTEMTIME* time);
+void WINAPI GetLocalTime(SYSTEMTIME* time);
 
 #ifdef __cplusplus
 }

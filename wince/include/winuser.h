@@ -10,7 +10,7 @@ extern "C" {
 /* ---- Classes and windows ---- */
 
 typedef WORD ATOM;
-typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 typedef struct WNDCLASSW {
   UINT style;
@@ -50,24 +50,24 @@ typedef struct CREATESTRUCTW {
 #define GWLP_USERDATA (-21)
 
 /* The classes "static", "button", "edit" and "Dialog" are always there. */
-ATOM RegisterClassW(const WNDCLASSW* window_class);
+ATOM WINAPI RegisterClassW(const WNDCLASSW* window_class);
 
 #define WS_EX_TOPMOST 0x8u
 
 /* A window belongs to the thread that created it. Only that thread runs its procedure and can
  * destroy it, and the window goes when the thread ends. */
-HWND CreateWindowExW(DWORD extended_style, LPCWSTR class_name, LPCWSTR title, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID parameter);
-BOOL DestroyWindow(HWND window);
-BOOL IsWindow(HWND window);
+HWND WINAPI CreateWindowExW(DWORD extended_style, LPCWSTR class_name, LPCWSTR title, DWORD style,
+                            int x, int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID parameter);
+BOOL WINAPI DestroyWindow(HWND window);
+BOOL WINAPI IsWindow(HWND window);
 
 /* The newest top-level window of that class and title; null matches any. */
-HWND FindWindowW(LPCWSTR class_name, LPCWSTR title);
+HWND WINAPI FindWindowW(LPCWSTR class_name, LPCWSTR title);
 
-LONG_PTR GetWindowLongPtrW(HWND window, int index);
-LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index);
+LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 /* ---- Messages ---- */
 
@@ -92,26 +92,26 @@ typedef struct MSG {
 #define PM_REMOVE 1u
 
 /* A message for a null or destroyed window is lost, and the call fails. */
-BOOL PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-void PostQuitMessage(int exit_code);
+BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+void WINAPI PostQuitMessage(int exit_code);
 
 /* Returns when the window's procedure has. For a window of another thread that is after the thread
  * has asked for messages; meanwhile the sender answers what is sent to its own windows. */
-LRESULT SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 /* Whether this thread is handling a message for which another thread is waiting. */
-BOOL InSendMessage(void);
+BOOL WINAPI InSendMessage(void);
 
 /* Lets that thread go on, with `result`, before the window procedure returns. */
-BOOL ReplyMessage(LRESULT result);
+BOOL WINAPI ReplyMessage(LRESULT result);
 
 /* Both first answer sent messages. Then come posted messages, a quit request and due timers, in
  * that order. A null window and a range of 0 to 0 let everything through. */
-BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last);
-BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT removal);
+BOOL WINAPI GetMessageW(MSG* message, HWND window, UINT first, UINT last);
+BOOL WINAPI PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT removal);
 
-BOOL TranslateMessage(const MSG* message);
-LRESULT DispatchMessageW(const MSG* message);
+BOOL WINAPI TranslateMessage(const MSG* message);
+LRESULT WINAPI DispatchMessageW(const MSG* message);
 
 #define QS_POSTMESSAGE 0x08u
 #define QS_TIMER 0x10u
@@ -122,17 +122,17 @@ LRESULT DispatchMessageW(const MSG* message);
 
 /* As WaitForMultipleObjects, but also gives WAIT_OBJECT_0 + count while the thread's queue holds a
  * message of a kind in `wake_mask`. `flags` must be MWMO_INPUTAVAILABLE. */
-DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds,
-                                  DWORD wake_mask, DWORD flags);
+DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds,
+                                         DWORD wake_mask, DWORD flags);
 
 /* ---- Timers ---- */
 
-typedef void (*TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD tick_count);
+typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD tick_count);
 
 /* A timer without a window belongs to the calling thread and gets an identifier of its own, unless
  * `id` names a running one. Setting a running timer starts it afresh. */
-UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC procedure);
-BOOL KillTimer(HWND window, UINT_PTR id);
+UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC procedure);
+BOOL WINAPI KillTimer(HWND window, UINT_PTR id);
 
 /* ---- Message boxes ---- */
 
@@ -140,7 +140,7 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 #define IDOK 1
 
 /* Writes the box to standard error and answers OK. */
-int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 #ifdef __cplusplus
 }

@@ -39,7 +39,7 @@ std::u16string control::ClipboardText() {
 
 using namespace wince;
 
-HLOCAL LocalAlloc(UINT, UINT size) {
+HLOCAL LocalAlloc(UINT, SIZE_T size) {
   if (MustFail(__func__)) return nullptr;
   const HLOCAL memory = std::malloc(size);
   return memory ? memory : Fail<HLOCAL>(ERROR_NOT_ENOUGH_MEMORY);

@@ -31,7 +31,7 @@ std::vector<control::BluetoothRequest> control::TakeBluetoothRequests() {
 using namespace wince;
 
 BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID input, DWORD input_size, LPVOID, DWORD,
-                     LPDWORD size_returned, LPVOID) {
+                     LPDWORD size_returned, LPOVERLAPPED) {
   if (!Find<BluetoothDriver>(device)) return FALSE;
   if (!input && input_size > 0) return Fail(ERROR_INVALID_PARAMETER);
   const auto* bytes = static_cast<const BYTE*>(input);

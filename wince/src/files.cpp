@@ -89,7 +89,8 @@ BOOL Report(std::optional<DWORD> size, LPDWORD size_out) {
 
 using namespace wince;
 
-HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, LPVOID, DWORD disposition, DWORD, HANDLE) {
+HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
+                   DWORD, HANDLE) {
   if (MustFail(__func__)) return INVALID_HANDLE_VALUE;
   const std::u16string_view path = ViewOf(name);
   const auto object =
@@ -97,13 +98,13 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, LPVOID, DWORD disposition,
   return object ? OpenHandle(object) : INVALID_HANDLE_VALUE;
 }
 
-BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD size_read, LPVOID) {
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD size_read, LPOVERLAPPED) {
   const auto stream = MustFail(__func__) ? nullptr : Find<Stream>(file);
   return Report(stream ? stream->Read({static_cast<BYTE*>(buffer), size}) : std::nullopt,
                 size_read);
 }
 
-BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD size_written, LPVOID) {
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD size_written, LPOVERLAPPED) {
   const auto stream = MustFail(__func__) ? nullptr : Find<Stream>(file);
   return Report(stream ? stream->Write({static_cast<const BYTE*>(buffer), size}) : std::nullopt,
                 size_written);

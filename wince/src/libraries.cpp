@@ -1,18 +1,23 @@
 // Loading libraries by name.
 
+#include <cxxabi.h>
 #include <dlfcn.h>
 #include <link.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "wince/control/process.h"
 #include "wince/src/forever.h"
 #include "wince/src/handles.h"
+#include "wince/src/library_entry.h"
 #include "wince/src/paths.h"
 #include "wince/src/text.h"
 
@@ -57,18 +62,77 @@ Exports ReadExports(void* library) {
   return exports;
 }
 
+// Set while this thread unloads libraries. A detach at any other time comes at the process's exit.
+thread_local bool unloading = false;
+
+void Unload(void* library) {
+  const bool outer_unload = std::exchange(unloading, true);
+  dlclose(library);
+  unloading = outer_unload;
+}
+
 // One for each successful LoadLibraryW; the host's loader counts the references.
 struct Module final : Object {
   explicit Module(void* loaded) : library(loaded), exports(ReadExports(loaded)) {}
 
-  void OnClose() override { dlclose(library); }
+  void OnClose() override { Unload(library); }
 
   void* const library;
   const Exports exports;
 };
 
-// Where a library's constructors say that they have failed; null outside LoadLibraryW.
+// Where the entry function of a library that is being loaded says that it failed; null outside
+// LoadLibraryW, while the libraries that a program is linked with are loaded.
 thread_local bool* load_refused = nullptr;
+
+// What `reserved` points to for the attach of a library that the program is linked with, and for
+// the detach at the process's exit; it is null for LoadLibraryW and FreeLibrary.
+int without_load_library_call = 0;
+
+// A library whose entry object has run, until it is unloaded.
+struct AttachedLibrary {
+  void Call(DWORD reason, LPVOID reserved) const {
+    if (entry) entry(instance, reason, reserved);
+  }
+
+  const HINSTANCE instance;
+  const EntryFunction entry;
+  bool detached = false;  // Under the lock of the list.
+};
+
+struct AttachedLibraries {
+  std::mutex lock;
+  std::vector<AttachedLibrary*> oldest_first;
+};
+
+// The detach, which the host's runtime calls before it destroys the library's global objects: at
+// its unload, and at the process's exit.
+//
+// On the system the other threads have ended before any library is detached at the exit. Here they
+// still run, so the first detach at the exit detaches every library that is still loaded, the
+// newest first, before any is destroyed: each can then end its threads while everything that they
+// may call is whole.
+void Detach(void* attached) {
+  auto* const library = static_cast<AttachedLibrary*>(attached);
+  AttachedLibraries& libraries = Forever<AttachedLibraries>();
+  std::vector<const AttachedLibrary*> detaching;
+  {
+    const std::lock_guard lock(libraries.lock);
+    if (unloading) {
+      if (!std::exchange(library->detached, true)) detaching.push_back(library);
+      std::erase(libraries.oldest_first, library);
+    } else {
+      for (auto it = libraries.oldest_first.rbegin(); it != libraries.oldest_first.rend(); ++it) {
+        if (!std::exchange((*it)->detached, true)) detaching.push_back(*it);
+      }
+    }
+  }
+  for (const AttachedLibrary* detached : detaching) {
+    detached->Call(DLL_PROCESS_DETACH, unloading ? nullptr : &without_load_library_call);
+  }
+  // At the exit the records stay listed: the detaches of the older libraries are yet to come.
+  if (unloading) delete library;
+}
 
 struct LayerFolder {
   LayerFolder() {
@@ -99,6 +163,25 @@ fs::path HostLibraryPath(std::u16string_view name) {
 
 }  // namespace
 
+void AttachLibrary(void* library, EntryFunction entry) {
+  auto* const attached = new AttachedLibrary{static_cast<HINSTANCE>(library), entry};
+  const bool accepted = !entry || entry(attached->instance, DLL_PROCESS_ATTACH,
+                                        load_refused ? nullptr : &without_load_library_call);
+  {
+    AttachedLibraries& libraries = Forever<AttachedLibraries>();
+    const std::lock_guard lock(libraries.lock);
+    libraries.oldest_first.push_back(attached);
+  }
+  // As on the system, a library that refuses its load is detached at its unload all the same.
+  abi::__cxa_atexit(Detach, attached, library);
+  if (accepted) return;
+  if (!load_refused) {
+    std::fputs("wince: a library that this program needs could not start\n", stderr);
+    std::_Exit(EXIT_FAILURE);
+  }
+  *load_refused = true;
+}
+
 bool control::IsLibraryLoaded(std::u16string_view name) {
   void* library = dlopen(HostLibraryPath(name).c_str(), RTLD_NOW | RTLD_NOLOAD);
   return library && dlclose(library) == 0;
@@ -120,18 +203,10 @@ HMODULE LoadLibraryW(LPCWSTR name) {
     return Fail<HMODULE>(ERROR_MOD_NOT_FOUND);
   }
   if (refused) {
-    dlclose(library);
+    Unload(library);
     return Fail<HMODULE>(ERROR_DLL_INIT_FAILED);
   }
   return static_cast<HMODULE>(OpenHandle(std::make_shared<Module>(library)));
-}
-
-void RefuseLibraryLoad() {
-  if (!load_refused) {
-    std::fputs("wince: a library that this program needs could not start\n", stderr);
-    std::_Exit(EXIT_FAILURE);
-  }
-  *load_refused = true;
 }
 
 BOOL FreeLibrary(HMODULE module) { return Find<Module>(module) && CloseHandle(module); }

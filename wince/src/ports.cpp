@@ -104,11 +104,11 @@ BOOL GetCommState(HANDLE handle, DCB* state) {
   return WithPort(__func__, handle, [=](Port& port) { *state = port.Settings().state; });
 }
 
-BOOL SetCommState(HANDLE handle, const DCB* state) {
+BOOL SetCommState(HANDLE handle, DCB* state) {
   return WithPort(__func__, handle, [=](Port& port) { return port.SetState(*state); });
 }
 
-BOOL SetCommTimeouts(HANDLE handle, const COMMTIMEOUTS* timeouts) {
+BOOL SetCommTimeouts(HANDLE handle, COMMTIMEOUTS* timeouts) {
   return WithPort(__func__, handle, [=](Port& port) { port.SetTimeouts(*timeouts); });
 }
 
@@ -120,7 +120,7 @@ BOOL SetCommMask(HANDLE handle, DWORD events) {
   return WithPort(__func__, handle, [=](Port& port) { port.SetEventMask(events); });
 }
 
-BOOL WaitCommEvent(HANDLE handle, LPDWORD events, LPVOID) {
+BOOL WaitCommEvent(HANDLE handle, LPDWORD events, LPOVERLAPPED) {
   return WithPort(__func__, handle, [=](Port& port) { return port.WaitForEvents(*events); });
 }
 

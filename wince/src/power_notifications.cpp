@@ -65,7 +65,7 @@ void control::BroadcastPower(DWORD kind) {
 
 using namespace wince;
 
-HANDLE CreateMsgQueue(LPCWSTR name, const MSGQUEUEOPTIONS* options) {
+HANDLE CreateMsgQueue(LPCWSTR name, LPMSGQUEUEOPTIONS options) {
   if (MustFail(__func__)) return nullptr;
   if (!options || options->dwSize != sizeof *options) return Fail<HANDLE>(ERROR_INVALID_PARAMETER);
   if (name || !options->bReadAccess) return Fail<HANDLE>(ERROR_NOT_SUPPORTED);
@@ -105,6 +105,7 @@ HANDLE RequestPowerNotifications(HANDLE queue, DWORD kinds) {
   return OpenHandle(request);
 }
 
-BOOL StopPowerNotifications(HANDLE request) {
-  return Find<PowerRequest>(request) && CloseHandle(request);
+DWORD StopPowerNotifications(HANDLE request) {
+  if (!Find<PowerRequest>(request) || !CloseHandle(request)) return GetLastError();
+  return ERROR_SUCCESS;
 }

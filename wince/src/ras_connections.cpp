@@ -121,7 +121,7 @@ std::vector<HRASCONN> control::TakeHangUps() { return Forever<Network>().hang_up
 
 using namespace wince;
 
-DWORD RasDial(LPVOID, LPCWSTR, const RASDIALPARAMS* parameters, DWORD notifier_type,
+DWORD RasDial(RASDIALEXTENSIONS*, LPCWSTR, RASDIALPARAMS* parameters, DWORD notifier_type,
               LPVOID notifier, HRASCONN* result) {
   if (MustFail(__func__)) return GetLastError();
   if (!HasItsSize(parameters)) return ERROR_INVALID_SIZE;

@@ -93,8 +93,8 @@ DWORD RasEnumEntries(LPCWSTR, LPCWSTR, RASENTRYNAME* names, LPDWORD size, LPDWOR
   return DeliverList(list, names, size, count);
 }
 
-DWORD RasSetEntryProperties(LPCWSTR, LPCWSTR name, const RASENTRY* properties, DWORD entry_size,
-                            const BYTE* configuration, DWORD configuration_size) {
+DWORD RasSetEntryProperties(LPCWSTR, LPCWSTR name, RASENTRY* properties, DWORD entry_size,
+                            LPBYTE configuration, DWORD configuration_size) {
   if (MustFail(__func__)) return GetLastError();
   if (!IsValidName(ViewOf(name))) return ERROR_INVALID_PARAMETER;
   if (!HasItsSize(properties) || entry_size != sizeof(RASENTRY)) return ERROR_INVALID_SIZE;
@@ -131,7 +131,7 @@ DWORD RasDeleteEntry(LPCWSTR, LPCWSTR name) {
   });
 }
 
-DWORD RasSetEntryDialParams(LPCWSTR, const RASDIALPARAMS* parameters, BOOL remove_password) {
+DWORD RasSetEntryDialParams(LPCWSTR, RASDIALPARAMS* parameters, BOOL remove_password) {
   if (MustFail(__func__)) return GetLastError();
   if (!HasItsSize(parameters)) return ERROR_INVALID_SIZE;
   return WithEntry(parameters->szEntryName, [&](Entry& entry) {

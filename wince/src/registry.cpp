@@ -123,8 +123,8 @@ LONG RegOpenKeyExW(HKEY parent, LPCWSTR below, DWORD, DWORD, HKEY* key) {
   return ERROR_SUCCESS;
 }
 
-LONG RegCreateKeyExW(HKEY parent, LPCWSTR below, DWORD, LPWSTR, DWORD, DWORD, LPVOID, HKEY* key,
-                     LPDWORD disposition) {
+LONG RegCreateKeyExW(HKEY parent, LPCWSTR below, DWORD, LPWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES,
+                     HKEY* key, LPDWORD disposition) {
   if (MustFail(__func__)) return ERROR_GEN_FAILURE;
   const auto path = PathOf(parent, ViewOf(below));
   if (!path) return ERROR_INVALID_HANDLE;

@@ -66,7 +66,7 @@ BOOL SetEventState(HANDLE handle, bool signalled) {
 
 using namespace wince;
 
-HANDLE CreateEventW(LPVOID, BOOL manual_reset, BOOL signalled, LPCWSTR name) {
+HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manual_reset, BOOL signalled, LPCWSTR name) {
   if (MustFail(__func__)) return nullptr;
 
   const SystemLock lock;
@@ -86,7 +86,7 @@ BOOL SetEvent(HANDLE event) { return SetEventState(event, true); }
 
 BOOL ResetEvent(HANDLE event) { return SetEventState(event, false); }
 
-HANDLE CreateMutexW(LPVOID, BOOL owned, LPCWSTR name) {
+HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL owned, LPCWSTR name) {
   if (name) return Fail<HANDLE>(ERROR_NOT_SUPPORTED);
   const auto mutex = std::make_shared<Mutex>();
   if (owned) mutex->TryAcquire(GetCurrentThreadId());
@@ -102,7 +102,7 @@ BOOL ReleaseMutex(HANDLE handle) {
   return TRUE;
 }
 
-HANDLE CreateSemaphoreW(LPVOID, LONG count, LONG maximum, LPCWSTR name) {
+HANDLE CreateSemaphoreW(LPSECURITY_ATTRIBUTES, LONG count, LONG maximum, LPCWSTR name) {
   if (name) return Fail<HANDLE>(ERROR_NOT_SUPPORTED);
   if (count < 0 || maximum <= 0 || count > maximum) return Fail<HANDLE>(ERROR_INVALID_PARAMETER);
   const auto semaphore = std::make_shared<Semaphore>();

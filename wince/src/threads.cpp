@@ -74,8 +74,8 @@ std::size_t control::RunningThreadCount() { return created_threads_running; }
 
 using namespace wince;
 
-HANDLE CreateThread(LPVOID, DWORD, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
-                    LPDWORD thread_id) {
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, LPVOID parameter,
+                    DWORD flags, LPDWORD thread_id) {
   if (MustFail(__func__)) return nullptr;
   if (!start || flags != 0) return Fail<HANDLE>(ERROR_INVALID_PARAMETER);
 

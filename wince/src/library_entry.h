@@ -1,0 +1,14 @@
+// What the entry object that each library carries asks of the layer.
+#pragma once
+
+#include <windows.h>
+
+namespace wince {
+
+using EntryFunction = BOOL(WINAPI*)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
+// Runs once the global objects of `library`, which is its __dso_handle, are constructed: calls its
+// entry function, which may be null, for the attach, and arranges for the detach.
+void AttachLibrary(void* library, EntryFunction entry);
+
+}  // namespace wince
