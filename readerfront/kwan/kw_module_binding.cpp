@@ -55,7 +55,7 @@ bool KwModuleBinding::Connect(const WideString& port_name) {
   return connected_;
 }
 
-void KwModuleBinding::OnClose() {
+void KwModuleBinding::ReleaseDevice() {
   thread().Stop();
   if (connected_) {
     CallIfFound(KW(KwDisconnect));

@@ -51,20 +51,20 @@ bool LegacyReader::Open(const WCHAR* port_name, DWORD baud_rate) {
   return version.has_value();
 }
 
-void LegacyReader::GiveWay() {
+void LegacyReader::CloseKeepingPort() {
   if (MarkClosed()) EndAnyReading();
 }
 
-void LegacyReader::OnClose() {
+void LegacyReader::ReleaseDevice() {
   // A reading that the application has stopped still gets its stop; one that runs is cut off.
   const bool was_running = thread().IsRunning();
   if (stop_owed_.exchange(0) != 0 && !was_running) port_.Write({&kStopByte, 1});
   thread().RequestStop();
   Sleep(kPauseBeforeClosing);
-  OnUnload();
+  ReleaseDeviceForUnload();
 }
 
-void LegacyReader::OnUnload() {
+void LegacyReader::ReleaseDeviceForUnload() {
   port_.Close();
   thread().Stop();
 }

@@ -23,8 +23,8 @@ class LegacyReader : public ModuleDriver {
   // Whether a reader answers on that port, which is left closed if not.
   bool Open(const WCHAR* port_name, DWORD baud_rate);
 
-  // As Close, but leaves the port open and the reader at rest.
-  void GiveWay();
+  // As Close, but leaves the port open and the reader at rest, for the object of another code.
+  void CloseKeepingPort();
 
   const char* ModuleText() const override { return "UX-31:1.0.0.1"; }
   bool IsConnected() override;
@@ -76,8 +76,8 @@ class LegacyReader : public ModuleDriver {
   void AwaitStoppedReading();
 
  private:
-  void OnClose() override;
-  void OnUnload() override;
+  void ReleaseDevice() override;
+  void ReleaseDeviceForUnload() override;
 
   void EndAnyReading();
   void CacheVersion(std::optional<std::string> version);
