@@ -41,7 +41,8 @@ std::optional<Bytes> CheckedWriteFrame(const HfFamily& family, int block, const 
   const WideView text = data;
   const std::string ansi = ToMultiByte(text);
   const bool one_block = text.size() == kDigitsPerBlock && ansi.size() == kDigitsPerBlock;
-  if (ToWide(ansi) != text || (family.kind == HfFamily::kRf3 && !one_block)) return std::nullopt;
+  if (ToWide(ansi) != text || (family.blocks.write_fills_one_block && !one_block))
+    return std::nullopt;
   return WriteFrame(*number, ansi);
 }
 
@@ -148,12 +149,10 @@ void HfReader::ReadRf1UhfUid() {
 bool HfReader::ReadBlocks(const HfFamily& family, int first, int last) {
   const auto range = BlockRangeOf(first, last);
   if (!range) return false;
-  if (family.kind != HfFamily::kRf1 && family.kind != HfFamily::kRf3) {
-    return WakeAndRead(family, *range);
-  }
+  if (family.blocks.wakes_reader) return WakeAndRead(family, *range);
   StopIfBusy(family);
   const Lock lock(lock_);
-  if (family.kind == HfFamily::kRf1) SlotOn();
+  if (family.blocks.powers_on_at_frame) SlotOn();
   return RequestBlocks(HfMode::kBlockRead, *range);
 }
 
@@ -196,9 +195,9 @@ bool HfReader::PrepareWrite(const HfFamily& family) {
 bool HfReader::WriteBlock(const HfFamily& family, int block, const WCHAR* data) {
   const auto frame = CheckedWriteFrame(family, block, data);
   if (!frame) return false;
-  if (family.kind == HfFamily::kRf3) {
+  if (family.blocks.stops_before_write) {
     StopIfBusy(family);
-  } else if (family.kind != HfFamily::kRf1) {
+  } else if (family.blocks.wakes_reader) {
     WakeForWrite(family);
   }
   if (SendWrite(family, *frame)) return true;
@@ -218,11 +217,11 @@ void HfReader::WakeForWrite(const HfFamily& family) {
 // the confirmation, and one that came earlier confirms nothing.
 bool HfReader::SendWrite(const HfFamily& family, ByteView frame) {
   const Lock lock(lock_);
-  if (family.kind == HfFamily::kRf1) SlotOn();
-  if (family.kind != HfFamily::kRf3) port_.Purge();
+  if (family.blocks.powers_on_at_frame) SlotOn();
+  if (family.blocks.purges_before_write) port_.Purge();
   Begin(HfMode::kBlockWrite);
   const bool written = port_.Write(frame);
-  if (family.kind == HfFamily::kRf3) {
+  if (family.blocks.posts_write_progress) {
     Post(family, {written ? TEXT("WriteFile") : kWriteFailed, HfStatus::kProgress});
   }
   return written;
