@@ -41,13 +41,17 @@ struct HfDialect {
   // confirm a write, with the tag's UID.
   bool frames_answers = false;
 
-  // A block read is reported by its UID and needs its ACK; a write does not need one.
+  // A block read is reported by its UID, and only once it has been acknowledged.
   bool reports_blocks_by_uid = false;
+
+  // The UID that follows a write confirms it, acknowledged or not.
+  bool writes_need_no_ack = false;
 };
 
 // How a family sends block reads and writes.
 struct HfBlockSteps {
-  // Reads and writes first wake the reader: HfReader::WakeAndRead and HfReader::WakeForWrite.
+  // Reads and writes first wake the reader (HfReader::WakeAndRead and HfReader::WakeForWrite): they
+  // switch it on, purge and settle (HfReader::PowerUpForFrame).
   bool wakes_reader = false;
 
   // The reader is switched on once more just before the frame goes out.
@@ -112,7 +116,8 @@ inline constexpr HfFamily kRf2 = {
     .dialect = {.uid_ends = "\x03",
                 .uid_ignores = "",
                 .nak_refuses_write = true,
-                .reports_blocks_by_uid = true},
+                .reports_blocks_by_uid = true,
+                .writes_need_no_ack = true},
 };
 
 inline constexpr HfFamily kRf3 = {
@@ -137,7 +142,10 @@ inline constexpr HfFamily kRf1Uhf = {
     .closes_to_uid_mode = true,
     .set_up = CallReports(nullptr),
     .blocks = {.wakes_reader = true},
-    .dialect = {.uid_ends = "\n", .uid_ignores = "\r\x03", .reports_blocks_by_uid = true},
+    .dialect = {.uid_ends = "\n",
+                .uid_ignores = "\r\x03",
+                .reports_blocks_by_uid = true,
+                .writes_need_no_ack = true},
 };
 
 inline constexpr HfFamily kRfsUhf = {
@@ -152,7 +160,8 @@ inline constexpr HfFamily kRfsUhf = {
     .dialect = {.uid_ends = "\r\n",
                 .uid_ignores = "",
                 .streams_uids = true,
-                .reports_blocks_by_uid = true},
+                .reports_blocks_by_uid = true,
+                .writes_need_no_ack = true},
 };
 
 }  // namespace ov410::platform

@@ -64,9 +64,9 @@ bool HfReader::Request(HfMode mode, ByteView command) {
 
 void HfReader::Settle() { Sleep(kSettlingTime); }
 
-// Takes up listening after an exchange, and settles. If that exchange has left the reader on, it is
-// switched off now, on the caller's thread, so that this cannot undo the power-on which follows.
-void HfReader::Resume() {
+// Settles between the steps of an operation. If the last RF1UHF exchange has left the reader on, it
+// is switched off now, on the caller's thread, so that this cannot undo the power-on which follows.
+void HfReader::PowerOffIfOwedAndSettle() {
   const bool owed = [this] {
     const Lock lock(lock_);
     return std::exchange(power_off_owed_, false);
@@ -76,13 +76,13 @@ void HfReader::Resume() {
   if (owed) SlotOff();
 }
 
-// How RF2, RF1UHF and RFSUHF readers are made ready for a frame.
-void HfReader::Wake() {
+// How the families whose block steps wake the reader make it ready for a frame.
+void HfReader::PowerUpForFrame() {
   SlotOn();
   Settle();
   port_.Purge();
   Settle();
-  Resume();
+  PowerOffIfOwedAndSettle();
   SlotOn();
 }
 
@@ -138,7 +138,7 @@ void HfReader::ReadRf1UhfUid() {
       port_.Purge();
       if (round == kRf1UhfWakeUps) Begin(HfMode::kUid);
     }
-    Resume();
+    PowerOffIfOwedAndSettle();
   }
   port_.Purge();
   SlotOn();
@@ -168,13 +168,13 @@ bool HfReader::WakeAndRead(const HfFamily& family, BlockRange range) {
     PostAsStatus(family, {TEXT("Block Init Read Fail Retry"), HfStatus::kReadAgain});
   }
   port_.Purge();
-  Resume();
+  PowerOffIfOwedAndSettle();
   {
     const Lock lock(lock_);
     Begin(HfMode::kBlockRead);
     state_.range = range;
   }
-  Wake();
+  PowerUpForFrame();
   const Lock lock(lock_);
   const bool written = port_.Write(ReadFrame(range));
   if (!written) state_.busy = false;
@@ -208,7 +208,7 @@ bool HfReader::WriteBlock(const HfFamily& family, int block, const WCHAR* data) 
 void HfReader::WakeForWrite(const HfFamily& family) {
   SlotOn();
   if (StopIfBusy(family)) PostAsStatus(family, {kWriteFailed, HfStatus::kWriteFailed});
-  Wake();
+  PowerUpForFrame();
   port_.Purge();
   Settle();
 }
