@@ -23,8 +23,8 @@ struct TextSpan {
 
 // One result set. All its names are there, but the values may end before its last record does.
 struct SetLayout {
-  int record_count = 0;
-  int field_count = 0;
+  int record_count = 0;           // m_nRecordCount
+  int field_count = 0;            // m_nFieldCount
   std::uint32_t first_name = 0;   // In name_spans.
   std::uint32_t first_value = 0;  // In value_spans.
   std::uint32_t value_count = 0;
@@ -35,6 +35,8 @@ struct SetLayout {
 struct ReplyLayout {
   int set_count = 0;
   std::deque<SetLayout> sets;
+  // Where the names and values lie in the reply. They stand for the client's m_lpFieldName and
+  // m_lpData: a text is taken from the reply when it is asked for.
   std::deque<TextSpan> name_spans;   // The sets' field names, one set after another.
   std::deque<TextSpan> value_spans;  // The sets' values, record by record.
 };
