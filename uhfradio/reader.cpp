@@ -106,9 +106,11 @@ bool Reader::Open() {
   return opened_;
 }
 
+// An operation may run on after defaults that the radio refused have closed the library.
 bool Reader::Close() {
   const Lock lock(lock_);
-  const bool interrupts = std::exchange(opened_, false) && radio_.StillRunsAfterWindUp();
+  opened_ = false;
+  const bool interrupts = radio_.StillRunsAfterWindUp();
   radio_.ShutdownRadio();
   return !interrupts;
 }
