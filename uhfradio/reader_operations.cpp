@@ -54,7 +54,7 @@ bool Reader::StartAccess(const WCHAR* mask, const AccessMaker& make) {
 
 bool Reader::Stop() {
   const Lock lock(lock_);
-  if (opened_ && radio_.IsRunning() && !radio_.TerminateOperation()) return false;
+  if (opened_ && radio_.StillRunsAfterWindUp() && !radio_.TerminateOperation()) return false;
   results_.Report(opened_ ? kOk : kNotOpened);
   return true;
 }
@@ -67,7 +67,7 @@ SyncOutcome Reader::PerformAccess(const WCHAR* mask, const AccessMaker& make) {
 
 ResultCode Reader::CheckIdle() const {
   if (!opened_) return kNotOpened;
-  return radio_.IsRunning() ? kCommandError : kOk;
+  return radio_.StillRunsAfterWindUp() ? kCommandError : kOk;
 }
 
 ResultCode Reader::CheckBatteryAndIdle() const {

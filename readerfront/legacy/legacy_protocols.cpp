@@ -248,7 +248,7 @@ class LegacyP64Reader final : public LegacyReader {
   bool AppToReader(std::span<BYTE> bytes, TagCallback callback) override {
     if (IsReadingCommand(bytes)) return StartRawReading(bytes, callback);
     if (!IsBusyWith(Reading::kTags)) {
-      AwaitStoppedReading();
+      FinishStoppedReading();
       return port().Write(bytes);
     }
     if (bytes.empty() || bytes[0] != kStopByte) return false;
@@ -257,7 +257,7 @@ class LegacyP64Reader final : public LegacyReader {
   }
 
   bool ReaderToApp(std::span<BYTE> buffer, int& length) override {
-    AwaitStoppedReading();
+    FinishStoppedReading();
     const Bytes received = port().Receive([](ByteView) { return true; }, buffer.size());
     if (received.empty()) return false;
     length = static_cast<int>(received.size());
