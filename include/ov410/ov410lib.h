@@ -321,7 +321,7 @@ LONG OV410_SetEmulKey(HWND window, int os_key);
 #define MSG_SCAN1D_RESULT 5922
 
 #define OV410_1D_TEXT_SIZE 512
-#define OV410_1D_NAME_SIZE 20 /* 12 will do only where there is no SSI engine. */
+#define OV410_1D_NAME_SIZE 12 /* Longer names are cut to fit. */
 #define OV410_1D_LETTER_SIZE 2
 
 /* Names the window for the message. An SSI engine forgets it when it is closed, and needs one even
@@ -346,7 +346,8 @@ void OV410_1D_TC_ScanStop(void);
  * to send them. Without a barcode the result is 0, and `text` and `name` are emptied.
  *
  * An SSI engine queues the last 4096. The result is 1 even without one: the text is then empty and
- * the name is "Not Applicable". */
+ * the name is "Not Applicable". Its names are cut to the 11 characters that OV410_1D_NAME_SIZE
+ * leaves, so that one reads "Not Applica". */
 int OV410_1D_TC_Result(WCHAR* text, WCHAR* name, WCHAR* letter);
 
 /* Switches a serial engine off and frees OS key 1. An SSI engine is only sent to sleep. */
