@@ -168,7 +168,8 @@ LONG OV410_SetTCHARRegistry1DT(const WCHAR* name, const WCHAR* text);
 
 /* ---- Sounds ---- */
 
-/* Both start the sound file and return at once; they differ only in their line of debug output. */
+/* Both start the sound file and return at once; they differ only in their line of debug output.
+ * A null path stops the sound that is playing. */
 void OV410_PlaySuccessSound(const WCHAR* path);
 void OV410_PlayFailSound(const WCHAR* path);
 

@@ -73,9 +73,9 @@ DWORD OV410_1D_Scan_GetTimeout() { return scanner.serial().read_timeout(); }
 void OV410_1D_Scan_LedDisplay() {}
 int OV410_1D_Scan_Result(WCHAR* text, WCHAR* name, WCHAR* letter) {
   const ResultBuffers buffers{text, name, letter};
-  return buffers.AllGiven() &&
-         Guarded(false,
-                 [&] { return buffers.Fill(FitForResultBuffers(scanner.serial().ScanAndWait())); });
+  return buffers.AllGiven() && Guarded(false, [&] {
+           return buffers.Fill(FitForResultBuffers(scanner.serial().ScanAndWait()));
+         });
 }
 int OV410_1D_Scan_Close() {
   return Guarded(0, [] { return scanner.CloseAfterWaiting(); });
