@@ -301,7 +301,8 @@ int OV410_2DWakeUp(int sub_code);
  * no message is posted. These scanner settings of the engine say how:
  *
  *     "ResultType"  1: typed, without the characters that an American keyboard lacks.
- *                   2: pasted through the clipboard, or typed if the clipboard cannot be had.
+ *                   2: pasted through the clipboard, or typed if the clipboard cannot be had;
+ *                      then a barcode with a character that has no key is not sent at all.
  *                   Otherwise nothing is sent.
  *     "Terminator"  The key that follows. 1 to 3: Enter; 4: Space; 5: Tab; otherwise none.
  *     "PlaySound", "Vibrator"  Other than 0: a sound, and 300 ms of vibration. */
