@@ -319,7 +319,8 @@ LONG OV410_SetEmulKey(HWND window, int os_key);
  * With module value "1" = 3 the engine speaks SSI; otherwise it is the plain serial kind. */
 
 /* A barcode can be fetched. lParam is 1. wParam is 0 from an SSI engine; from a serial one it
- * points to the library's copy of the text, which is empty once it has been fetched. */
+ * points to the library's copy of this barcode's text, which is empty once the barcode has been
+ * fetched, and is used again 16 messages later. */
 #define MSG_SCAN1D_RESULT 5922
 
 #define OV410_1D_TEXT_SIZE 512
@@ -344,8 +345,10 @@ void OV410_1D_TC_ScanStop(void);
 
 /* Takes a barcode, with the name of its symbology and its code-ID letter, and gives 1.
  *
- * A serial engine keeps only its latest barcode, and has names and letters only if it is configured
- * to send them. Without a barcode the result is 0, and `text` and `name` are emptied.
+ * A serial engine keeps the last 16 barcodes that it announced, and gives each once, oldest first.
+ * A barcode that it typed is not kept, and OV410_1D_Scan_Result leaves only its own. It has names
+ * and letters only if it is configured to send them. Without a barcode the result is 0, and `text`
+ * and `name` are emptied.
  *
  * An SSI engine queues the last 4096. The result is 1 even without one: the text is then empty and
  * the name is "Not Applicable". Its names are cut to the 11 characters that OV410_1D_NAME_SIZE
