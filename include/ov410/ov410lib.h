@@ -278,9 +278,18 @@ DWORD OV410_RFKeyEvent(void);
 
 /* ==== Barcode engines ======================================================================== */
 
-/* The 1D engine and the framed engine use COM1, so only one of them can be open; opening either of
- * them while it is open fails and changes nothing. A result function that is given a null buffer
- * gives 0 and does nothing. */
+/* The 1D engine and the framed engine use COM1, so only one of them can be open. Opening either
+ * while it is open itself fails and changes nothing. Opening one while the other is open fails as
+ * well, but only after it has set the lines as it does to power its own engine, which ends a scan
+ * of the open one:
+ *
+ *   - the framed engine's open releases the trigger, clears the wake-up line and switches the
+ *     supply on, at once;
+ *   - the 1D engine's open takes 220 ms to switch the supply on, release the trigger and clear the
+ *     wake-up line; where the engine speaks SSI it sets that line instead, and at the end switches
+ *     the supply on, releases the trigger and sets the wake-up line once more.
+ *
+ * A result function that is given a null buffer gives 0 and does nothing. */
 
 /* ---- The engines' lines ----
  *
