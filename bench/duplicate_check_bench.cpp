@@ -1,55 +1,91 @@
-// The reader front's duplicate check must not slow down much as a reading meets more tags.
+// The reader front's duplicate check must stay quick, and not slow down much, as a reading meets
+// more tags. It is held against the standard library's hash set doing the same work in the same
+// run.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
-#include "readerfront/tag_reporter.h"
+#include "readerfront/tag_id_list.h"
 
 namespace {
 
-using ov410::Bytes;
-using namespace ov410::readerfront;
+using ov410::ByteView;
+using ov410::readerfront::TagIdList;
 
 constexpr std::uint32_t kFewTags = 1'000;
 constexpr std::uint32_t kManyTags = 100'000;
-constexpr double kLargestRatio = 4;
+constexpr double kLargestGrowth = 6;
+constexpr double kLargestShareOfPeer = 0.5;
 
-// Reports tags that have all been seen, in an order that is not the one in which they were.
+// The same check over a std::unordered_set of strings.
+class PeerIdList {
+ public:
+  bool SeenOrAdd(ByteView id) {
+    const std::string_view key(reinterpret_cast<const char*>(id.data()), id.size());
+    if (ids_.contains(key)) return true;
+    if (id.size() <= 64) ids_.emplace(key);
+    return false;
+  }
+
+ private:
+  struct Hash : std::hash<std::string_view> {
+    using is_transparent = void;
+  };
+  std::unordered_set<std::string, Hash, std::equal_to<>> ids_;
+};
+
+// Checks the IDs of tags that have all been seen, in an order that is not the one in which they
+// were: the PC word and EPC of a Gen2 tag, 14 bytes.
+template <typename List>
 void DuplicateCheck(benchmark::State& state) {
   constexpr std::uint32_t kStride = 7919;
   const auto count = static_cast<std::uint32_t>(state.range(0));
-  TagReporter reporter(SlotLayout::kCounted);
-  reporter.SetDuplicationCheck(1);
-  Bytes id = {0x30, 0x00, 0x30, 0x34, 0x02, 0x42, 0x0C, 0x41, 0, 0, 0, 0, 0, 0};
-  const auto report = [&](std::uint32_t serial) {
-    id.resize(id.size() - sizeof serial);
-    ov410::AppendBigEndian(id, serial);
-    reporter.Report(id);
+  List list;
+  std::array<std::uint8_t, 14> id = {0x30, 0x00, 0x30, 0x34, 0x02, 0x42, 0x0C, 0x41};
+  const auto check = [&](std::uint32_t serial) {
+    for (std::size_t i = id.size(); i-- > id.size() - sizeof serial; serial >>= 8) id[i] = serial;
+    return list.SeenOrAdd(id);
   };
-  for (std::uint32_t serial = 0; serial < count; ++serial) report(serial);
+  for (std::uint32_t serial = 0; serial < count; ++serial) check(serial);
 
+  const std::uint32_t step = kStride % count;
   std::uint32_t serial = 0;
-  for ([[maybe_unused]] auto iteration : state) report(serial = (serial + kStride) % count);
+  for ([[maybe_unused]] auto iteration : state) {
+    serial += step;
+    if (serial >= count) serial -= count;
+    benchmark::DoNotOptimize(check(serial));
+  }
 }
-BENCHMARK(DuplicateCheck)->Arg(kFewTags)->Arg(kManyTags)->MinTime(0.2)->Repetitions(3);
+BENCHMARK(DuplicateCheck<TagIdList>)->Arg(kFewTags)->Arg(kManyTags)->MinTime(0.2)->Repetitions(3);
+BENCHMARK(DuplicateCheck<PeerIdList>)->Arg(kFewTags)->Arg(kManyTags)->MinTime(0.2)->Repetitions(3);
 
 // Keeps the best time of each case, which is the one least disturbed by other programs.
 struct BestTimes : benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
-      double& best = times.try_emplace(run.per_family_instance_index, 1e30).first->second;
+      double& best = times.try_emplace(run.benchmark_name(), 1e30).first->second;
       best = std::min(best, run.GetAdjustedCPUTime());
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  std::map<std::int64_t, double> times;
+  double Of(const std::string& list, std::uint32_t tags) const {
+    return times.at("DuplicateCheck<" + list + ">/" + std::to_string(tags) +
+                    "/min_time:0.200/repeats:3");
+  }
+
+  std::map<std::string, double> times;
 };
 
 }  // namespace
@@ -58,8 +94,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   BestTimes best;
   benchmark::RunSpecifiedBenchmarks(&best);
-  const double ratio = best.times[1] / best.times[0];
-  std::printf("With %u tags seen a check costs %.2f times what it does with %u (at most %.0f).\n",
-              kManyTags, ratio, kFewTags, kLargestRatio);
-  return ratio <= kLargestRatio ? EXIT_SUCCESS : EXIT_FAILURE;
+  const double growth = best.Of("TagIdList", kManyTags) / best.Of("TagIdList", kFewTags);
+  const double share = best.Of("TagIdList", kManyTags) / best.Of("PeerIdList", kManyTags);
+  std::printf(
+      "With %u tags seen a check costs %.2f times what it does with %u (at most %.0f),\n"
+      "and %.2f of what a std::unordered_set takes (at most %.2f).\n",
+      kManyTags, growth, kFewTags, kLargestGrowth, share, kLargestShareOfPeer);
+  return growth <= kLargestGrowth && share <= kLargestShareOfPeer ? EXIT_SUCCESS : EXIT_FAILURE;
 }

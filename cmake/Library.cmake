@@ -53,30 +53,26 @@ function(_ov410_write_version_script def_file script_file exports_variable)
 endfunction()
 
 # On Windows the linker takes the .def file itself, once the names of C++ linkage are replaced by
-# the compiler's decorated names, which are read from the objects.
+# the compiler's decorated names, which are read from the objects just before the link.
 function(_ov410_add_dll name def_file sources libraries)
+  add_library(${name} SHARED ${sources})
+  add_library(OV410::${name} ALIAS ${name})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
+  target_link_libraries(${name} PUBLIC wince PRIVATE ov410_common ${libraries})
+
   # The sources may be the objects of a library that is built under two names.
-  if(sources MATCHES "^\\$<TARGET_OBJECTS:([A-Za-z0-9_]+)>$")
-    set(objects ${CMAKE_MATCH_1})
-  else()
-    set(objects ${name}_objects)
-    add_library(${objects} OBJECT ${sources})
-    target_include_directories(${objects} PUBLIC ${PROJECT_SOURCE_DIR}/include)
-    target_link_libraries(${objects} PUBLIC wince ov410_common ${libraries})
+  set(objects "$<TARGET_OBJECTS:${name}>")
+  if(sources MATCHES "^\\$<TARGET_OBJECTS:[A-Za-z0-9_]+>$")
+    set(objects "${sources}")
   endif()
 
   set(linker_def ${CMAKE_CURRENT_BINARY_DIR}/${name}.def)
   add_custom_command(
-    OUTPUT ${linker_def}
+    TARGET ${name} PRE_LINK
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DDEF=${def_file} -DOUTPUT=${linker_def}
-            "-DOBJECTS=$<TARGET_OBJECTS:${objects}>"
-            -P ${PROJECT_SOURCE_DIR}/cmake/WriteLinkerDef.cmake
-    DEPENDS ${def_file} $<TARGET_OBJECTS:${objects}>
-            ${PROJECT_SOURCE_DIR}/cmake/WriteLinkerDef.cmake
-    COMMAND_EXPAND_LISTS VERBATIM)
-
-  add_library(${name} SHARED $<TARGET_OBJECTS:${objects}> ${linker_def})
-  add_library(OV410::${name} ALIAS ${name})
-  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
-  target_link_libraries(${name} PUBLIC wince PRIVATE ov410_common ${libraries})
+            "-DOBJECTS=${objects}" -P ${PROJECT_SOURCE_DIR}/cmake/WriteLinkerDef.cmake
+    VERBATIM)
+  target_link_options(${name} PRIVATE ${linker_def})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${def_file}
+               ${PROJECT_SOURCE_DIR}/cmake/WriteLinkerDef.cmake)
 endfunction()

@@ -31,6 +31,7 @@ std::string ToMultiByte(WideView text, UINT code_page = CP_ACP);
 // Only ASCII letters have a case here.
 bool StartsWithIgnoringCase(WideView text, WideView prefix);
 
-[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
+// The format is the C standard's, %zu included.
+[[gnu::format(gnu_printf, 1, 2)]] std::string Format(const char* format, ...);
 
 }  // namespace ov410

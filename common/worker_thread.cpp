@@ -45,7 +45,7 @@ bool StopSignal::CallApplication(const std::function<void()>& call) const {
 
 // One start of the thread. It is kept until the thread has ended.
 struct WorkerThread::Run {
-  static DWORD Main(LPVOID parameter) {
+  static DWORD WINAPI Main(LPVOID parameter) {
     Run& run = *static_cast<Run*>(parameter);
     Guarded([&run] { std::exchange(run.body, nullptr)(run.stop); });
     return 0;

@@ -43,6 +43,11 @@ std::optional<RASDIALPARAMS> ReadDialParameters(const WCHAR* name) {
   return parameters;
 }
 
+// A handle that the system no longer knows has nothing left to hang up.
+bool Released(DWORD hang_up_result) {
+  return hang_up_result == ERROR_SUCCESS || hang_up_result == ERROR_INVALID_HANDLE;
+}
+
 }  // namespace
 
 bool RasConnector::Connect(HWND window) {
@@ -50,24 +55,32 @@ bool RasConnector::Connect(HWND window) {
   const auto entry = ChooseEntry();
   const auto parameters = entry ? ReadDialParameters(entry->szEntryName) : std::nullopt;
   if (!parameters) return false;
-  Disconnect();
+  // A connection that cannot be hung up keeps the modem: a dial beside it would only fail.
+  if (!Disconnect()) return false;
   return dial_.Start([this, parameters](const StopSignal&) { DialThread(*parameters); });
 }
 
-void RasConnector::Disconnect() {
+bool RasConnector::Disconnect() {
   // A dial is cancelled by hanging it up, and one that is only just starting has no handle yet.
   while (dial_.IsRunning() && !connection().load()) Sleep(1);
   HangUp();
   dial_.Stop();
+  if (connection().load()) return false;  // The monitor goes on reporting it.
   monitor_.Stop();
+  return true;
 }
 
 void RasConnector::DialThread(RASDIALPARAMS parameters) {
   const DWORD error = RasDial(nullptr, nullptr, &parameters, 0, nullptr, &connection_);
   {
     const Lock lock(lock_);
-    if (error) connection().store(nullptr);
-    if (!connection().load()) return;
+    const HRASCONN link = connection();
+    if (!link) return;
+    if (error) {
+      // A failed dial is released silently, or kept for the next disconnect to try again.
+      if (Released(RasHangUp(link))) connection().store(nullptr);
+      return;
+    }
     PostMessageW(window_, RAS_MSG_CONNECTED, 0, 0);
   }
   monitor_.Start([this](const StopSignal& stop) { MonitorThread(stop); });
@@ -87,13 +100,17 @@ bool RasConnector::CheckLink() {
   PostMessageW(window_, RAS_MSG_STATUS, status.rasconnstate, 0);
   if (status.rasconnstate != RASCS_Disconnected) return true;
   HangUp();
-  return false;
+  return connection().load() != nullptr;  // A hang-up that failed is tried again.
 }
 
 void RasConnector::HangUp() {
   const Lock lock(lock_);
-  const HRASCONN link = connection().exchange(nullptr);
-  if (link && RasHangUp(link) == ERROR_SUCCESS) PostMessageW(window_, RAS_MSG_HUNGUP, 0, 0);
+  const HRASCONN link = connection();
+  if (!link) return;
+  const DWORD result = RasHangUp(link);
+  if (!Released(result)) return;  // The link may still be up.
+  connection().store(nullptr);
+  if (result == ERROR_SUCCESS) PostMessageW(window_, RAS_MSG_HUNGUP, 0, 0);
 }
 
 }  // namespace ov410::dialup

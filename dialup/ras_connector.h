@@ -13,13 +13,18 @@ namespace ov410::dialup {
 // Dials a phone-book entry on one thread, watches the link on another, and reports to a window.
 class RasConnector {
  public:
-  ~RasConnector() { Disconnect(); }
+  ~RasConnector() {
+    Disconnect();
+    monitor_.Stop();
+  }
 
-  // Whether a dial has been started, in place of any earlier dial or connection.
+  // Whether a dial has been started, in place of any earlier dial or connection. Without one that
+  // could not be hung up.
   bool Connect(HWND window);
 
-  // Leaves no dial, no connection and no thread.
-  void Disconnect();
+  // Leaves no dial, no connection and no thread, and gives true; or, when the connection cannot be
+  // hung up, keeps it and its monitor, and gives false.
+  bool Disconnect();
 
  private:
   void DialThread(RASDIALPARAMS parameters);
@@ -28,6 +33,7 @@ class RasConnector {
   // Reports the state of the link, and hangs up a lost one. Gives false when there is none left.
   bool CheckLink();
 
+  // Keeps the connection if the system cannot hang it up.
   void HangUp();
 
   // The system stores the handle from within the dial, which cannot hold the lock.

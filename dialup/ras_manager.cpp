@@ -81,7 +81,8 @@ bool CERasManager::Disconnect(const WCHAR* entry) {
     if (HangUpEntry(entry)) return true;
     Sleep(kPauseBetweenTries);
   }
-  connection_ = nullptr;
+  // A connection that could not be hung up is kept, for a later call to try again.
+  if (connection_) return false;
   const auto remaining = LookForConnection(entry);
   return remaining && !*remaining;
 }
@@ -111,9 +112,11 @@ DWORD CERasManager::DialEntry(const DialRequest& request, HWND window) {
   SetField(parameters.szPassword, request.password);
   if (const DWORD error = RasSetEntryDialParams(nullptr, &parameters, FALSE)) return error;
 
+  // A dial that has failed, at once or on the way, holds the modem until it is hung up.
+  if (connection_ && State() == RASCS_Disconnected) RasHangUp(connection_);
   connection_ = nullptr;
   const DWORD error = RasDial(nullptr, nullptr, &parameters, kNotifyWindow, window, &connection_);
-  if (error) connection_ = nullptr;
+  if (error && connection_ && RasHangUp(connection_) == ERROR_SUCCESS) connection_ = nullptr;
   return error;
 }
 

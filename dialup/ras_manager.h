@@ -24,7 +24,8 @@ class CERasManager {
   // Gives 0 or an error number.
   DWORD Connect(const DialRequest& request, HWND window);
 
-  // Whether the entry is known not to be connected afterwards.
+  // Whether the entry is known not to be connected afterwards. A connection that cannot be hung up
+  // stays this manager's.
   bool Disconnect(const WCHAR* entry);
 
   // Hangs up once, and deletes the entry.

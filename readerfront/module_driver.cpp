@@ -8,11 +8,11 @@
 namespace ov410::readerfront {
 
 void ModuleDriver::Close() {
-  if (MarkClosed()) OnClose();
+  if (MarkClosed()) ReleaseDevice();
 }
 
 void ModuleDriver::CloseForUnload() {
-  if (MarkClosed()) OnUnload();
+  if (MarkClosed()) ReleaseDeviceForUnload();
   thread_.StopWithoutFail();
 }
 

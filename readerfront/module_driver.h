@@ -13,8 +13,21 @@ namespace ov410::readerfront {
 
 // The base of the five kinds: a module with a protocol code, a reporter and one thread.
 //
-// The application may disconnect from inside a report. So whatever runs in a driver, an export or
-// its thread, holds a shared_ptr to it, and the front frees a closed driver only when none is left.
+// How a driver ends. These are the only words for it:
+//
+//   attached  The front's module: the exports find it, and it may read and report.
+//   closed    Close, CloseForUnload or, on the legacy reader, CloseKeepingPort has run; only the
+//             first of them counts (MarkClosed). The driver has forgotten the callback and the
+//             window, and reports and starts nothing more. Its ReleaseDevice has asked its thread
+//             to stop and let go of the device, but a thread that is still in a report may hold
+//             the device until it returns: StillHoldsDevice says so.
+//   retired   The front has taken it out of service (ReaderFront::Retire), before or after closing
+//             it. Exports that found it earlier may still be in it, and so may its thread: each
+//             holds a shared_ptr to it, for the application may disconnect from inside a report.
+//   freed     Only the front frees a driver, in ReaderFront::FreeRetired, once the front's
+//             shared_ptr is the last one and MayBeFreedOnThisThread allows the calling thread.
+//             Freeing joins the thread. ReaderFront::Unload closes every driver for unload and
+//             frees it at once.
 class ModuleDriver : public ReaderModule, public std::enable_shared_from_this<ModuleDriver> {
  public:
   // Only stores the code. SelectProtocol also tells the module, if it needs to know.
@@ -28,11 +41,11 @@ class ModuleDriver : public ReaderModule, public std::enable_shared_from_this<Mo
   // the module the commands and pauses that it can.
   void CloseForUnload();
 
-  // After Close: whether the thread, still in a report, has yet to let go of the device.
-  virtual bool HoldsDevice() const { return false; }
+  // After closing: whether the thread, still in a report, has yet to let go of the device.
+  virtual bool StillHoldsDevice() const { return false; }
 
-  // After Close: whether the calling thread may destroy the driver once nothing else holds it.
-  virtual bool MayBeFreedHere() const { return true; }
+  // After closing: whether the calling thread may free the driver once nothing else holds it.
+  virtual bool MayBeFreedOnThisThread() const { return true; }
 
   void TagIDMessageReturn(BYTE* buffer) override { reporter_.CopyLastTag(buffer); }
   void SetDuplicationCheck(int on) override { reporter_.SetDuplicationCheck(on); }
@@ -43,11 +56,11 @@ class ModuleDriver : public ReaderModule, public std::enable_shared_from_this<Mo
 
   explicit ModuleDriver(SlotLayout layout) : reporter_(layout) {}
 
-  // Each asks the thread to stop, wakes it and releases the device.
-  virtual void OnClose() = 0;
-  virtual void OnUnload() { OnClose(); }
+  // What closing does for each kind: asks the thread to stop, wakes it and lets go of the device.
+  virtual void ReleaseDevice() = 0;
+  virtual void ReleaseDeviceForUnload() { ReleaseDevice(); }
 
-  // Gives false if the driver has been closed before. From now on it reports and starts nothing.
+  // Enters the closed state. Gives false if the driver was closed before.
   bool MarkClosed();
   bool IsClosed() const { return closed_; }
 

@@ -40,8 +40,8 @@ void ReaderFront::SelectProtocol(int code) {
     const Driver driver = Attached();
     const auto legacy = std::dynamic_pointer_cast<LegacyReader>(driver);
     if (driver && !legacy) return driver->SelectProtocol(code);
-    if (legacy) legacy->GiveWay();
-    Replace(driver, LegacyReader::ForProtocol(code, legacy_port_));
+    if (legacy) legacy->CloseKeepingPort();
+    Retire(driver, LegacyReader::ForProtocol(code, legacy_port_));
   }
   FreeRetired();
 }
@@ -64,8 +64,9 @@ ReaderFront::Driver ReaderFront::FindModule() {
 
   // Without a connection, all that can be attached is a legacy object that was never opened.
   if (const Driver idle = Attached(); idle != found) {
-    if (const auto legacy = std::dynamic_pointer_cast<LegacyReader>(idle)) legacy->GiveWay();
-    Replace(idle, found);
+    if (const auto legacy = std::dynamic_pointer_cast<LegacyReader>(idle))
+      legacy->CloseKeepingPort();
+    Retire(idle, found);
   }
   if (found) found->SetProtocolCode(protocol_code_);
   return found;
@@ -80,7 +81,7 @@ void ReaderFront::DisconnectModule() {
     if (attached_ == driver) {
       connected_ = false;
       legacy_port_.Close();
-      Replace(driver, nullptr);
+      Retire(driver, nullptr);
     }
   }
   FreeRetired();
@@ -90,16 +91,16 @@ void ReaderFront::Unload() {
   std::vector<Driver> drivers;
   {
     const Lock lock(lock_);
-    Replace(attached_, nullptr);
+    Retire(attached_, nullptr);
     drivers.swap(retired_);
   }
   connected_ = false;
   for (const Driver& driver : drivers) driver->CloseForUnload();
 }
 
-void ReaderFront::Replace(const Driver& closed, Driver next) {
+void ReaderFront::Retire(const Driver& current, Driver next) {
   const Lock lock(lock_);
-  if (attached_ != closed) return;
+  if (attached_ != current) return;
   if (attached_) retired_.push_back(attached_);
   attached_ = std::move(next);
 }
@@ -108,10 +109,11 @@ bool ReaderFront::FreeRetired() {
   std::vector<Driver> unused;  // Freed after the lock is released: that joins their threads.
   const Lock lock(lock_);
   for (Driver& driver : retired_) {
-    if (driver.use_count() == 1 && driver->MayBeFreedHere()) unused.push_back(std::move(driver));
+    if (driver.use_count() == 1 && driver->MayBeFreedOnThisThread())
+      unused.push_back(std::move(driver));
   }
   std::erase(retired_, nullptr);
-  return std::ranges::none_of(retired_, &ModuleDriver::HoldsDevice);
+  return std::ranges::none_of(retired_, &ModuleDriver::StillHoldsDevice);
 }
 
 const char* ReaderFront::GetFirmwareVersion(char* buffer) {

@@ -16,6 +16,7 @@ namespace ov410::readerfront {
 // The library's state: the protocol code and the one attached module.
 //
 // Any thread may call it, also from inside a report. Its lock is never held while a driver works.
+// ModuleDriver says how a driver ends: the front closes, retires and frees it.
 class ReaderFront {
  public:
   ~ReaderFront();
@@ -40,10 +41,11 @@ class ReaderFront {
   Driver Attached();
   Driver FindModule();
 
-  // Takes a closed driver out of service and attaches `next`, unless another has taken its place.
-  void Replace(const Driver& closed, Driver next);
+  // Takes `current` out of service, keeping it among the retired, and attaches `next`; unless
+  // another driver has taken its place meanwhile.
+  void Retire(const Driver& current, Driver next);
 
-  // Frees the closed drivers that nothing uses any more. False if one still holds its device.
+  // Frees the retired drivers that nothing uses any more. False if one still holds its device.
   bool FreeRetired();
 
   ReaderModule no_module_;

@@ -42,8 +42,8 @@ class SerialModule : public ModuleDriver {
   }
 
  private:
-  void OnClose() override { ClosePort(); }
-  void OnUnload() override { ClosePort(); }
+  void ReleaseDevice() override { ClosePort(); }
+  void ReleaseDeviceForUnload() override { ClosePort(); }
 
   ModulePort port_;
 };

@@ -1,15 +1,23 @@
 #include "uhfmodule/continuous_inventory.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ov410::uhfmodule {
+namespace {
+
+// In milliseconds. A round whose end has not come by then has ended unseen: a register write
+// during the round discards the input, and the round's end may go with it.
+constexpr UINT kLongestRound = 2000;
+
+}  // namespace
 
 bool ContinuousInventory::BeginReadTag() {
   log_.Log("[BeginReadTag]:");
   if (reading_) return log_.LogOutcome(false);
   reading_ = true;
   settings_.SetInventoryRegisters();
-  link_.StartCommand(Command::kInventory);
+  StartRound();
   return log_.LogOutcome(true);
 }
 
@@ -39,14 +47,32 @@ void ContinuousInventory::OnTag(const ModulePacket& packet) {
     return;
   }
 
-  // This call keeps its own hold on the bytes, for the callback may let the next tag through.
-  const auto tag = last_tag_ = std::make_shared<Bytes>(id.begin(), id.end());
+  const auto tag = std::make_shared<Bytes>(id.begin(), id.end());
   tag->push_back(packet.trailing_byte());
-  const bool go_on = [&, callback = callback_, context = context_] {
-    const Unlock unlock(lock_);
-    return callback(static_cast<int>(id.size()), tag->data(), context) != 0;
-  }();
-  if (!go_on) FinishReadTag();
+  tags_waiting_.push_back(tag);
+  if (window_.IsOwnThread()) {
+    DeliverTags();
+  } else if (!std::exchange(delivery_posted_, true)) {
+    PostMessageW(window_.handle(), InstanceWindow::kTagsWaitingMessage, 0, 0);
+  }
+}
+
+void ContinuousInventory::DeliverTags() {
+  if (window_.IsOwnThread()) delivery_posted_ = false;
+
+  // A tag that comes while the callback runs, in a wait that it has called, waits its turn.
+  if (!window_.IsOwnThread() || std::exchange(delivering_, true)) return;
+  while (callback_ && link_.IsOpen() && !tags_waiting_.empty()) {
+    // Each call keeps its own hold on the bytes, for the callback may let the next tag through.
+    const auto tag = last_tag_ = tags_waiting_.front();
+    tags_waiting_.pop_front();
+    const bool go_on = [&, callback = callback_, context = context_] {
+      const Unlock unlock(lock_);
+      return callback(static_cast<int>(tag->size() - 1), tag->data(), context) != 0;
+    }();
+    if (!go_on) FinishReadTag();
+  }
+  delivering_ = false;
 }
 
 void ContinuousInventory::OnCommandEnd(Command command) {
@@ -56,8 +82,14 @@ void ContinuousInventory::OnCommandEnd(Command command) {
 }
 
 void ContinuousInventory::OnIntervalOver() {
-  if (reading_) link_.StartCommand(Command::kInventory);
   window_.StopTimer(InstanceWindow::kInventoryTimer);
+  if (reading_) StartRound();
+}
+
+void ContinuousInventory::StartRound() {
+  link_.StartCommand(Command::kInventory);
+  // The round's end replaces this with the reading interval.
+  window_.StartTimer(InstanceWindow::kInventoryTimer, kLongestRound);
 }
 
 }  // namespace ov410::uhfmodule

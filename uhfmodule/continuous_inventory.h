@@ -2,6 +2,7 @@
 
 #include <ov410/kwan210lib.h>
 
+#include <deque>
 #include <memory>
 
 #include "common/bytes.h"
@@ -31,11 +32,17 @@ class ContinuousInventory {
   bool SetCallback(InventoryCallback callback, void* context);
   InventoryTable& table() { return table_; }
 
+  // A tag that another thread receives, in a wait of its own, waits for the window's thread.
   void OnTag(const ModulePacket& packet);
   void OnCommandEnd(Command command);
   void OnIntervalOver();
 
+  // On the window's thread: gives the callback the tags that wait, one at a time and in order.
+  void DeliverTags();
+
  private:
+  void StartRound();
+
   CriticalSection& lock_;
   ModuleLink& link_;
   ReaderSettings& settings_;
@@ -46,6 +53,9 @@ class ContinuousInventory {
   int interval_ = 0;
   InventoryCallback callback_ = nullptr;
   void* context_ = nullptr;
+  std::deque<std::shared_ptr<Bytes>> tags_waiting_;  // Each with its byte more.
+  bool delivering_ = false;
+  bool delivery_posted_ = false;
   std::shared_ptr<Bytes> last_tag_;  // The application may look at it until the next one.
   InventoryTable table_;
 };

@@ -20,6 +20,8 @@ class InstanceWindow {
 
   // The window's procedure answers this message by calling Refresh.
   static constexpr UINT kRefreshMessage = WM_USER + 100;
+  // And this one by handing the tags that other threads have received to the application.
+  static constexpr UINT kTagsWaitingMessage = WM_USER + 101;
 
   // If the system has no window to give, everything here does nothing.
   explicit InstanceWindow(DLGPROC procedure);
@@ -31,6 +33,7 @@ class InstanceWindow {
   void Destroy() const;
 
   HWND handle() const { return handle_; }
+  bool IsOwnThread() const { return GetCurrentThreadId() == thread_id_; }
 
   void StartTimer(Timer timer, UINT milliseconds);
   void StopTimer(Timer timer);
@@ -48,8 +51,6 @@ class InstanceWindow {
   void Refresh();
 
  private:
-  bool IsOwnThread() const { return GetCurrentThreadId() == thread_id_; }
-
   const DWORD thread_id_ = GetCurrentThreadId();
   const HWND handle_;
 

@@ -51,6 +51,9 @@ void ReaderDialog::OnMessage(UINT message, WPARAM wparam) {
     case InstanceWindow::kRefreshMessage:
       window_.Refresh();
       break;
+    case InstanceWindow::kTagsWaitingMessage:
+      inventory_.DeliverTags();
+      break;
     case KW_MSG_POWER_RESUMED:
       OnPowerResumed();
       break;

@@ -44,7 +44,9 @@ void Operation::Silence() {
   if (!about_to_end_) silenced_ = true;
 }
 
-bool Operation::IsRunning() const { return !ended_.Wait(about_to_end_ ? kWindUpTime : 0); }
+bool Operation::StillRunsAfterWindUp() const {
+  return !ended_.Wait(about_to_end_ ? kWindUpTime : 0);
+}
 
 RfidCommonParameters Operation::CommonParameters(std::uint32_t tag_stop_count) {
   return {.tag_stop_count = tag_stop_count, .callback = OnHostPackets, .context = this};

@@ -53,8 +53,9 @@ class Operation {
   void AwaitEnd() const { ended_.Wait(INFINITE); }
 
   // An application hears of the outcome a moment before the thread is done, and may rightly go on
-  // at once. So this gives an operation that is about to end the time to do so.
-  bool IsRunning() const;
+  // at once. So this waits up to half a second for an operation that is about to end, and then
+  // says whether it still runs.
+  bool StillRunsAfterWindUp() const;
 
   // Only once it has ended.
   const SyncOutcome& outcome() const { return outcome_; }

@@ -63,12 +63,16 @@ class UhfRadio {
   bool PrepareAlarmScan(const OperationOptions& options);
 
   bool Start(std::shared_ptr<Operation> operation, const OperationOptions& options);
-  bool IsRunning() const { return operation_ && operation_->IsRunning(); }
+  // The one wait of the radio's checks: see Operation::StillRunsAfterWindUp. The library makes it
+  // once in each call that needs the radio free, before it asks anything else of the radio.
+  bool StillRunsAfterWindUp() const { return operation_ && operation_->StillRunsAfterWindUp(); }
 
   // Asks a running operation to end, and says whether none is running by then.
   bool TerminateOperation();
 
  private:
+  // These do not wait.
+  bool IsRunning() const { return operation_ && !operation_->HasEnded(); }
   bool IsReady() const { return handle_ != 0 && !IsRunning(); }
   bool OpenFirstUsableRadio();
   bool ReadProfile();

@@ -106,9 +106,11 @@ bool Reader::Open() {
   return opened_;
 }
 
+// An operation may run on after defaults that the radio refused have closed the library.
 bool Reader::Close() {
   const Lock lock(lock_);
-  const bool interrupts = std::exchange(opened_, false) && radio_.IsRunning();
+  opened_ = false;
+  const bool interrupts = radio_.StillRunsAfterWindUp();
   radio_.ShutdownRadio();
   return !interrupts;
 }
@@ -126,6 +128,7 @@ WideString Reader::FirmwareVersion() {
 
 bool Reader::Set(const Setter& setter) {
   const Lock lock(lock_);
+  radio_.StillRunsAfterWindUp();  // The radio refuses settings while an operation runs.
   const ResultCode code = opened_ ? setter(settings_) : kNotOpened;
   results_.Report(code);
   return code == kOk;
@@ -137,6 +140,7 @@ bool Reader::SetBand(std::uint32_t band) {
     results_.SetLastResult(kNotOpened);
     return false;
   }
+  radio_.StillRunsAfterWindUp();  // The radio refuses settings while an operation runs.
   const ResultCode code = settings_.SetBand(band);
   if (code != kOk) results_.Report(code);
   return code == kOk;

@@ -52,10 +52,13 @@ bool Reader::StartAccess(const WCHAR* mask, const AccessMaker& make) {
   return launch.operation->LeftResultOk();
 }
 
+// Defaults that the radio refuses close the library, while an operation may go on: that one is
+// ended all the same.
 bool Reader::Stop() {
   const Lock lock(lock_);
-  if (opened_ && radio_.IsRunning() && !radio_.TerminateOperation()) return false;
-  results_.Report(opened_ ? kOk : kNotOpened);
+  const bool running = radio_.StillRunsAfterWindUp();
+  if (running && !radio_.TerminateOperation()) return false;
+  results_.Report(opened_ || running ? kOk : kNotOpened);
   return true;
 }
 
@@ -67,7 +70,7 @@ SyncOutcome Reader::PerformAccess(const WCHAR* mask, const AccessMaker& make) {
 
 ResultCode Reader::CheckIdle() const {
   if (!opened_) return kNotOpened;
-  return radio_.IsRunning() ? kCommandError : kOk;
+  return radio_.StillRunsAfterWindUp() ? kCommandError : kOk;
 }
 
 ResultCode Reader::CheckBatteryAndIdle() const {

@@ -22,12 +22,12 @@ namespace {
 
 constexpr WideView kLibraryVersion = TEXT("0852");
 
-void BatteryTimerProc(HWND, UINT, UINT_PTR, DWORD);
+void CALLBACK BatteryTimerProc(HWND, UINT, UINT_PTR, DWORD);
 
 UhfBackend fallback;
 SerialModule serial(BatteryTimerProc);
 
-void BatteryTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+void CALLBACK BatteryTimerProc(HWND, UINT, UINT_PTR, DWORD) {
   Guarded([] { serial.OnBatteryTimer(); });
 }
 

@@ -23,14 +23,7 @@ PowerNotifier power_notifier(OV_MSG_POWERON);
 TimedVibrator timed_vibrator;
 
 // This library has four OS keys, and leaves the values of the others alone.
-void SweepKeyEmulation() { PruneKeyEmulHandles(4); }
-
-LONG AssignOsKey(int os_key, HWND window) {
-  return Guarded(LONG{ERROR_NOT_ENOUGH_MEMORY}, [&] {
-    SweepKeyEmulation();
-    return WriteKeyEmulHandle(os_key, window);
-  });
-}
+constexpr int kLastOsKey = 4;
 
 }  // namespace
 
@@ -81,14 +74,14 @@ int OV_Volume(int level) {
   return Guarded(0, [&] { return SetVolume(level); });
 }
 
-LONG OV_OSKey1_HWND(HWND window) { return AssignOsKey(1, window); }
-LONG OV_OSKey2_HWND(HWND window) { return AssignOsKey(2, window); }
-LONG OV_OSKey3_HWND(HWND window) { return AssignOsKey(3, window); }
-LONG OV_OSKey4_HWND(HWND window) { return AssignOsKey(4, window); }
-LONG OV_OSKey1_HWND_Close() { return AssignOsKey(1, nullptr); }
-LONG OV_OSKey2_HWND_Close() { return AssignOsKey(2, nullptr); }
-LONG OV_OSKey3_HWND_Close() { return AssignOsKey(3, nullptr); }
-LONG OV_OSKey4_HWND_Close() { return AssignOsKey(4, nullptr); }
+LONG OV_OSKey1_HWND(HWND window) { return AssignOsKey(1, window, kLastOsKey); }
+LONG OV_OSKey2_HWND(HWND window) { return AssignOsKey(2, window, kLastOsKey); }
+LONG OV_OSKey3_HWND(HWND window) { return AssignOsKey(3, window, kLastOsKey); }
+LONG OV_OSKey4_HWND(HWND window) { return AssignOsKey(4, window, kLastOsKey); }
+LONG OV_OSKey1_HWND_Close() { return AssignOsKey(1, nullptr, kLastOsKey); }
+LONG OV_OSKey2_HWND_Close() { return AssignOsKey(2, nullptr, kLastOsKey); }
+LONG OV_OSKey3_HWND_Close() { return AssignOsKey(3, nullptr, kLastOsKey); }
+LONG OV_OSKey4_HWND_Close() { return AssignOsKey(4, nullptr, kLastOsKey); }
 
 HANDLE OV_PowerNotifyEvent() {
   return Guarded(HANDLE{}, [] { return power_notifier.Start(); });

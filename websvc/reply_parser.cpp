@@ -33,18 +33,18 @@ class Parser {
   }
 
   bool ExtractSet(SetLayout& set) {
-    if (!ExtractCount(record_counts_, set.m_nRecordCount)) return false;
-    if (!ExtractCount(field_counts_, set.m_nFieldCount)) return false;
+    if (!ExtractCount(record_counts_, set.record_count)) return false;
+    if (!ExtractCount(field_counts_, set.field_count)) return false;
 
-    set.first_name = layout_.m_lpFieldName.size();
-    for (int field = 0; field < set.m_nFieldCount; ++field) {
-      if (!ExtractFieldText(names_, layout_.m_lpFieldName)) return false;
+    set.first_name = layout_.name_spans.size();
+    for (int field = 0; field < set.field_count; ++field) {
+      if (!ExtractFieldText(names_, layout_.name_spans)) return false;
     }
 
-    set.first_value = layout_.m_lpData.size();
-    const std::int64_t claimed = std::int64_t{set.m_nRecordCount} * set.m_nFieldCount;
+    set.first_value = layout_.value_spans.size();
+    const std::int64_t claimed = std::int64_t{set.record_count} * set.field_count;
     for (; set.value_count < claimed && IsValueAhead(); ++set.value_count) {
-      if (!ExtractFieldText(values_, layout_.m_lpData)) return false;
+      if (!ExtractFieldText(values_, layout_.value_spans)) return false;
     }
     return true;
   }

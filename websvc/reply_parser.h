@@ -23,10 +23,10 @@ struct TextSpan {
 
 // One result set. All its names are there, but the values may end before its last record does.
 struct SetLayout {
-  int m_nRecordCount = 0;
-  int m_nFieldCount = 0;
-  std::uint32_t first_name = 0;   // In m_lpFieldName.
-  std::uint32_t first_value = 0;  // In m_lpData.
+  int record_count = 0;           // m_nRecordCount
+  int field_count = 0;            // m_nFieldCount
+  std::uint32_t first_name = 0;   // In name_spans.
+  std::uint32_t first_value = 0;  // In value_spans.
   std::uint32_t value_count = 0;
 };
 
@@ -35,8 +35,10 @@ struct SetLayout {
 struct ReplyLayout {
   int set_count = 0;
   std::deque<SetLayout> sets;
-  std::deque<TextSpan> m_lpFieldName;
-  std::deque<TextSpan> m_lpData;
+  // Where the names and values lie in the reply. They stand for the client's m_lpFieldName and
+  // m_lpData: a text is taken from the reply when it is asked for.
+  std::deque<TextSpan> name_spans;   // The sets' field names, one set after another.
+  std::deque<TextSpan> value_spans;  // The sets' values, record by record.
 };
 
 // Nothing if a field has no name or an element is never closed. Takes time in proportion to the

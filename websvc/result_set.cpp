@@ -86,11 +86,11 @@ void TlvxResultSet::MoveRecordSet(int record) {
 }
 
 int TlvxResultSet::RecordCount(int set) const {
-  return HasSet(set) ? LayoutOf(set).m_nRecordCount : -1;
+  return HasSet(set) ? LayoutOf(set).record_count : -1;
 }
 
 int TlvxResultSet::FieldCount(int set) const {
-  return HasSet(set) ? LayoutOf(set).m_nFieldCount : -1;
+  return HasSet(set) ? LayoutOf(set).field_count : -1;
 }
 
 int TlvxResultSet::FieldNamed(int set, WideView name) const {
@@ -103,16 +103,16 @@ int TlvxResultSet::FieldNamed(int set, WideView name) const {
 
 WideView TlvxResultSet::FieldName(int set, int field) const {
   const SetLayout layout = LayoutOf(set);
-  if (field < 0 || field >= layout.m_nFieldCount) return {};
-  return TextOf(layout_.m_lpFieldName[layout.first_name + field]);
+  if (field < 0 || field >= layout.field_count) return {};
+  return TextOf(layout_.name_spans[layout.first_name + field]);
 }
 
 WideView TlvxResultSet::Value(int set, int record, int field) const {
   const SetLayout layout = LayoutOf(set);
-  if (record < 0 || field < 0 || field >= layout.m_nFieldCount) return {};
-  const std::int64_t index = std::int64_t{record} * layout.m_nFieldCount + field;
+  if (record < 0 || field < 0 || field >= layout.field_count) return {};
+  const std::int64_t index = std::int64_t{record} * layout.field_count + field;
   if (index >= layout.value_count) return {};
-  return TextOf(layout_.m_lpData[layout.first_value + index]);
+  return TextOf(layout_.value_spans[layout.first_value + index]);
 }
 
 SetLayout TlvxResultSet::LayoutOf(int set) const {

@@ -47,7 +47,7 @@ class TlvxResultSet {
 
  private:
   bool HasSet(int set) const { return set >= 0 && set < SetCount(); }
-  int LastRecord() const { return LayoutOf(current_set_).m_nRecordCount - 1; }
+  int LastRecord() const { return LayoutOf(current_set_).record_count - 1; }
 
   // That of an empty set for one that the reply does not hold.
   SetLayout LayoutOf(int set) const;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/device/settings.h"
+#include "common/guarded.h"
 #include "common/text.h"
 
 namespace ov410 {
@@ -32,6 +33,13 @@ void PruneKeyEmulHandles(int last_os_key) {
     const HWND window = ReadKeyEmulHandle(os_key);
     if (window && !IsWindow(window)) WriteKeyEmulHandle(os_key, nullptr);
   }
+}
+
+LONG AssignOsKey(int os_key, HWND window, int last_os_key) {
+  return Guarded(LONG{ERROR_NOT_ENOUGH_MEMORY}, [&] {
+    PruneKeyEmulHandles(last_os_key);
+    return WriteKeyEmulHandle(os_key, window);
+  });
 }
 
 }  // namespace ov410

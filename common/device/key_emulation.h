@@ -17,4 +17,9 @@ LONG WriteKeyEmulHandle(int os_key, HWND window);
 // Frees each of the OS keys from 1 to `last_os_key` whose window no longer exists.
 void PruneKeyEmulHandles(int last_os_key = kOsKeyCount);
 
+// What an export that gives an OS key a window, or frees it, does: it first prunes the keys from 1
+// to `last_os_key`, which are the library's. Gives 0, an error number of the system, or
+// ERROR_NOT_ENOUGH_MEMORY if it could not be done at all.
+LONG AssignOsKey(int os_key, HWND window, int last_os_key = kOsKeyCount);
+
 }  // namespace ov410

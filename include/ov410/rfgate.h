@@ -282,11 +282,12 @@ typedef struct TagAccessRecord {
   BYTE password[4];
 } TagAccessRecord;
 
-/* Room for what a legacy reader may answer to rfReadTIDCode and rfReadNBlockData. */
-#define RF_LEGACY_DATA_SIZE 250
+/* The most that a legacy reader's rfReadTIDCode writes. */
+#define RF_LEGACY_TID_SIZE 24
 
 /* Fill four bytes and give 4, or -1 on failure; legacy under code 4 only. PZDRFID gives 1 or 0
- * instead, as KWAN does for the TID. A legacy reader gives the whole TID and its length. */
+ * instead, as KWAN does for the TID. A legacy reader gives the TID that the reader sent, cut to
+ * RF_LEGACY_TID_SIZE bytes, and its length. */
 int rfReadAccessCode(BYTE* password);
 int rfReadKillCode(BYTE* password);
 int rfReadTIDCode(BYTE* tid);
@@ -335,7 +336,8 @@ int rfReaderToApp(BYTE* buffer, int* length);
 #ifdef __cplusplus
 }
 
-/* Code 2. These two have C++ linkage, so C cannot call them. */
+/* Code 2. These two have C++ linkage, so C cannot call them. rfReadNBlockData writes at most 8
+ * bytes for each block asked for, and puts the number written into `length`. */
 int rfReadNBlockData(BYTE first_block, int block_count, BYTE* buffer, BYTE* length);
 int rfReadAddressUserData(BYTE address, BYTE* buffer, int length);
 #endif

@@ -4,6 +4,7 @@
  * Every call gives 0 on success. */
 #pragma once
 
+#include <stddef.h>
 #include <windows.h>
 
 #ifdef __cplusplus

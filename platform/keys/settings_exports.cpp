@@ -22,13 +22,6 @@ namespace {
 constexpr LONG kOutOfMemory = ERROR_NOT_ENOUGH_MEMORY;
 constexpr std::size_t kSettingBufferSize = 130;
 
-LONG AssignOsKey(int os_key, HWND window) {
-  return Guarded(kOutOfMemory, [&] {
-    PruneKeyEmulHandles();
-    return WriteKeyEmulHandle(os_key, window);
-  });
-}
-
 DWORD GetDword(const WCHAR* key, const WCHAR* name) {
   return Guarded(DWORD{0}, [&] { return ReadDwordSetting(key, name); });
 }

@@ -127,7 +127,7 @@ class AnswerDecoder {
   HfReaction EndUidOfBlocks() {
     TakeUid(/*reversed=*/true);
     if (state_.uid_text.size() < kShortestUid ||
-        !HoldsBlocks(state_.range.last - state_.range.first + 1)) {
+        !HoldsBlocks(state_.range.last_or_further - state_.range.first + 1)) {
       return FailRead(kBadBlockData);
     }
     if (!dialect_.reports_blocks_by_uid) return Report(kReadOk, kBlocksRead);
@@ -167,7 +167,7 @@ class AnswerDecoder {
   HfReaction EndUidOfWrite() {
     if (line_.overlong()) return Report(kWriteRefused, kWriteFailed);
     TakeUid(/*reversed=*/true);
-    if (state_.acknowledged || dialect_.reports_blocks_by_uid) return Report(kWriteOk, kWritten);
+    if (state_.acknowledged || dialect_.writes_need_no_ack) return Report(kWriteOk, kWritten);
 
     // This may be the UID that a reader sends when it powers up, with the answer still to come.
     return {kListen, HfReport{TEXT("WriteCMDFirst"), kWriteFailed}};
@@ -228,7 +228,7 @@ class AnswerDecoder {
   // Whether the line, which becomes the block text, has as many blocks as were asked for.
   bool TakeFramedBlocks() {
     state_.block_text = UpToTerminator(line_.Take());
-    return HoldsBlocks(state_.range.last + 1);
+    return HoldsBlocks(state_.range.last_or_further + 1);
   }
 
   bool HoldsBlocks(int count) const {

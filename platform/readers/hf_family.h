@@ -41,12 +41,38 @@ struct HfDialect {
   // confirm a write, with the tag's UID.
   bool frames_answers = false;
 
-  // A block read is reported by its UID and needs its ACK; a write does not need one.
+  // A block read is reported by its UID, and only once it has been acknowledged.
   bool reports_blocks_by_uid = false;
+
+  // The UID that follows a write confirms it, acknowledged or not.
+  bool writes_need_no_ack = false;
 };
 
+// How a family sends block reads and writes.
+struct HfBlockSteps {
+  // Reads and writes first wake the reader (HfReader::WakeAndRead and HfReader::WakeForWrite): they
+  // switch it on, purge and settle (HfReader::PowerUpForFrame).
+  bool wakes_reader = false;
+
+  // The reader is switched on once more just before the frame goes out.
+  bool powers_on_at_frame = false;
+
+  // For a write: its data must fill exactly one block; a busy reader is stopped first; input that
+  // came before the frame is kept; and the written frame is posted as progress.
+  bool write_fills_one_block = false;
+  bool stops_before_write = false;
+  bool purges_before_write = true;
+  bool posts_write_progress = false;
+};
+
+// A family is this table and, where its steps are sequences of their own, its kind.
+//
+// The kind picks the sequences of power calls, waits and commands for reading a UID
+// (HfReader::ReadUid, hf_operations.cpp), for stopping (HfReader::Stop) and for the end of an
+// exchange that the read thread sees (HfReader::EndExchange, both in hf_reader.cpp). What only one
+// family does is a member of HfReader's own: WriteStopMark for RF2, LockBlock, ReadBack and
+// FinishLock for RF3.
 struct HfFamily {
-  // Picks the sequences of power calls, waits and commands that start and stop an operation.
   enum Kind { kRf1, kRf2, kRf3, kRf1Uhf, kRfsUhf };
 
   Kind kind;
@@ -56,6 +82,7 @@ struct HfFamily {
   bool stopped_at_open = false;
   bool closes_to_uid_mode = false;  // Opened again, it reports a UID without being asked.
   HfSetUpReports set_up;
+  HfBlockSteps blocks;
   HfDialect dialect;
 };
 
@@ -73,6 +100,7 @@ inline constexpr HfFamily kRf1 = {
     .message = MSG_RF1_STATUS,
     .stopped_at_open = true,
     .set_up = kPortReports,
+    .blocks = {.powers_on_at_frame = true},
     .dialect = {.uid_ends = "\n",
                 .uid_ignores = "\r\x03",
                 .reverses_uid = true,
@@ -84,10 +112,12 @@ inline constexpr HfFamily kRf2 = {
     .message = MSG_RF2_STATUS,
     .closes_to_uid_mode = true,
     .set_up = CallReports(TEXT("INVALID_HANDLE_VALUE")),
+    .blocks = {.wakes_reader = true},
     .dialect = {.uid_ends = "\x03",
                 .uid_ignores = "",
                 .nak_refuses_write = true,
-                .reports_blocks_by_uid = true},
+                .reports_blocks_by_uid = true,
+                .writes_need_no_ack = true},
 };
 
 inline constexpr HfFamily kRf3 = {
@@ -95,6 +125,10 @@ inline constexpr HfFamily kRf3 = {
     .message = MSG_RF1_STATUS,
     .powered_at_open = true,
     .set_up = kPortReports,
+    .blocks = {.write_fills_one_block = true,
+               .stops_before_write = true,
+               .purges_before_write = false,
+               .posts_write_progress = true},
     .dialect = {.uid_ends = "\x03",
                 .uid_ignores = "\r\n",
                 .nak_refuses_write = true,
@@ -107,7 +141,11 @@ inline constexpr HfFamily kRf1Uhf = {
     .stopped_at_open = true,
     .closes_to_uid_mode = true,
     .set_up = CallReports(nullptr),
-    .dialect = {.uid_ends = "\n", .uid_ignores = "\r\x03", .reports_blocks_by_uid = true},
+    .blocks = {.wakes_reader = true},
+    .dialect = {.uid_ends = "\n",
+                .uid_ignores = "\r\x03",
+                .reports_blocks_by_uid = true,
+                .writes_need_no_ack = true},
 };
 
 inline constexpr HfFamily kRfsUhf = {
@@ -118,10 +156,12 @@ inline constexpr HfFamily kRfsUhf = {
     .stopped_at_open = true,
     .closes_to_uid_mode = true,
     .set_up = CallReports(nullptr),
+    .blocks = {.wakes_reader = true},
     .dialect = {.uid_ends = "\r\n",
                 .uid_ignores = "",
                 .streams_uids = true,
-                .reports_blocks_by_uid = true},
+                .reports_blocks_by_uid = true,
+                .writes_need_no_ack = true},
 };
 
 }  // namespace ov410::platform

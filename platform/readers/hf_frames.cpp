@@ -31,16 +31,18 @@ std::optional<std::uint8_t> BlockNumberOf(int block) {
   return block;
 }
 
-std::optional<BlockRange> BlockRangeOf(int first, int last) {
+std::optional<BlockRange> BlockRangeOf(int first, int last_or_further) {
   const auto first_block = BlockNumberOf(first);
-  const auto last_block = BlockNumberOf(last);
-  if (!first_block || !last_block) return std::nullopt;
-  return BlockRange{*first_block, *last_block};
+  const auto second_number = BlockNumberOf(last_or_further);
+  if (!first_block || !second_number) return std::nullopt;
+  return BlockRange{*first_block, *second_number};
 }
 
 Bytes UidRequestFrame() { return Framed("o"); }
 
-Bytes ReadFrame(BlockRange range) { return Framed(Format("R%02x%02x", range.first, range.last)); }
+Bytes ReadFrame(BlockRange range) {
+  return Framed(Format("R%02x%02x", range.first, range.last_or_further));
+}
 
 Bytes LockFrame(std::uint8_t block) { return Framed(Format("L%02x", block)); }
 

@@ -17,15 +17,16 @@ inline constexpr std::size_t kDigitsPerBlock = 8;
 inline constexpr std::string_view kStartUidStream = "e\r\n";
 inline constexpr std::string_view kStopUidStream = "#";
 
-// The blocks of a read. RF3 readers take `last` as the number of blocks after the first.
+// The blocks of a read, as its frame names them: the first block, and then the last one, except
+// for RF3 readers, which take the number of blocks after the first.
 struct BlockRange {
   std::uint8_t first = 0;
-  std::uint8_t last = 0;
+  std::uint8_t last_or_further = 0;
 };
 
 // Nothing for a number that a frame cannot hold.
 std::optional<std::uint8_t> BlockNumberOf(int block);
-std::optional<BlockRange> BlockRangeOf(int first, int last);
+std::optional<BlockRange> BlockRangeOf(int first, int last_or_further);
 
 Bytes UidRequestFrame();
 Bytes ReadFrame(BlockRange range);

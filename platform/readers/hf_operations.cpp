@@ -41,7 +41,8 @@ std::optional<Bytes> CheckedWriteFrame(const HfFamily& family, int block, const 
   const WideView text = data;
   const std::string ansi = ToMultiByte(text);
   const bool one_block = text.size() == kDigitsPerBlock && ansi.size() == kDigitsPerBlock;
-  if (ToWide(ansi) != text || (family.kind == HfFamily::kRf3 && !one_block)) return std::nullopt;
+  if (ToWide(ansi) != text || (family.blocks.write_fills_one_block && !one_block))
+    return std::nullopt;
   return WriteFrame(*number, ansi);
 }
 
@@ -63,9 +64,9 @@ bool HfReader::Request(HfMode mode, ByteView command) {
 
 void HfReader::Settle() { Sleep(kSettlingTime); }
 
-// Takes up listening after an exchange, and settles. If that exchange has left the reader on, it is
-// switched off now, on the caller's thread, so that this cannot undo the power-on which follows.
-void HfReader::Resume() {
+// Settles between the steps of an operation. If the last RF1UHF exchange has left the reader on, it
+// is switched off now, on the caller's thread, so that this cannot undo the power-on which follows.
+void HfReader::PowerOffIfOwedAndSettle() {
   const bool owed = [this] {
     const Lock lock(lock_);
     return std::exchange(power_off_owed_, false);
@@ -75,13 +76,13 @@ void HfReader::Resume() {
   if (owed) SlotOff();
 }
 
-// How RF2, RF1UHF and RFSUHF readers are made ready for a frame.
-void HfReader::Wake() {
+// How the families whose block steps wake the reader make it ready for a frame.
+void HfReader::PowerUpForFrame() {
   SlotOn();
   Settle();
   port_.Purge();
   Settle();
-  Resume();
+  PowerOffIfOwedAndSettle();
   SlotOn();
 }
 
@@ -137,7 +138,7 @@ void HfReader::ReadRf1UhfUid() {
       port_.Purge();
       if (round == kRf1UhfWakeUps) Begin(HfMode::kUid);
     }
-    Resume();
+    PowerOffIfOwedAndSettle();
   }
   port_.Purge();
   SlotOn();
@@ -148,12 +149,10 @@ void HfReader::ReadRf1UhfUid() {
 bool HfReader::ReadBlocks(const HfFamily& family, int first, int last) {
   const auto range = BlockRangeOf(first, last);
   if (!range) return false;
-  if (family.kind != HfFamily::kRf1 && family.kind != HfFamily::kRf3) {
-    return WakeAndRead(family, *range);
-  }
+  if (family.blocks.wakes_reader) return WakeAndRead(family, *range);
   StopIfBusy(family);
   const Lock lock(lock_);
-  if (family.kind == HfFamily::kRf1) SlotOn();
+  if (family.blocks.powers_on_at_frame) SlotOn();
   return RequestBlocks(HfMode::kBlockRead, *range);
 }
 
@@ -169,13 +168,13 @@ bool HfReader::WakeAndRead(const HfFamily& family, BlockRange range) {
     PostAsStatus(family, {TEXT("Block Init Read Fail Retry"), HfStatus::kReadAgain});
   }
   port_.Purge();
-  Resume();
+  PowerOffIfOwedAndSettle();
   {
     const Lock lock(lock_);
     Begin(HfMode::kBlockRead);
     state_.range = range;
   }
-  Wake();
+  PowerUpForFrame();
   const Lock lock(lock_);
   const bool written = port_.Write(ReadFrame(range));
   if (!written) state_.busy = false;
@@ -196,9 +195,9 @@ bool HfReader::PrepareWrite(const HfFamily& family) {
 bool HfReader::WriteBlock(const HfFamily& family, int block, const WCHAR* data) {
   const auto frame = CheckedWriteFrame(family, block, data);
   if (!frame) return false;
-  if (family.kind == HfFamily::kRf3) {
+  if (family.blocks.stops_before_write) {
     StopIfBusy(family);
-  } else if (family.kind != HfFamily::kRf1) {
+  } else if (family.blocks.wakes_reader) {
     WakeForWrite(family);
   }
   if (SendWrite(family, *frame)) return true;
@@ -209,7 +208,7 @@ bool HfReader::WriteBlock(const HfFamily& family, int block, const WCHAR* data) 
 void HfReader::WakeForWrite(const HfFamily& family) {
   SlotOn();
   if (StopIfBusy(family)) PostAsStatus(family, {kWriteFailed, HfStatus::kWriteFailed});
-  Wake();
+  PowerUpForFrame();
   port_.Purge();
   Settle();
 }
@@ -218,11 +217,11 @@ void HfReader::WakeForWrite(const HfFamily& family) {
 // the confirmation, and one that came earlier confirms nothing.
 bool HfReader::SendWrite(const HfFamily& family, ByteView frame) {
   const Lock lock(lock_);
-  if (family.kind == HfFamily::kRf1) SlotOn();
-  if (family.kind != HfFamily::kRf3) port_.Purge();
+  if (family.blocks.powers_on_at_frame) SlotOn();
+  if (family.blocks.purges_before_write) port_.Purge();
   Begin(HfMode::kBlockWrite);
   const bool written = port_.Write(frame);
-  if (family.kind == HfFamily::kRf3) {
+  if (family.blocks.posts_write_progress) {
     Post(family, {written ? TEXT("WriteFile") : kWriteFailed, HfStatus::kProgress});
   }
   return written;

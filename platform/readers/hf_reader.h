@@ -82,9 +82,9 @@ class HfReader {
   void StopRf3();
   void StopRf1Uhf();
   void RestartRf3(const HfReport& report, const Wait& wait);
-  void Resume();
+  void PowerOffIfOwedAndSettle();
   void Settle();
-  void Wake();
+  void PowerUpForFrame();
   void ReadRf2Uid();
   void ReadRf1UhfUid();
   bool WakeAndRead(const HfFamily& family, BlockRange range);

@@ -5,8 +5,8 @@
 
 namespace ov410::platform {
 
-// Formats ANSI text, and cuts it after 511 bytes.
-[[gnu::format(printf, 1, 2)]] void DebugTrace(const char* format, ...);
+// Formats ANSI text, and cuts it after 511 bytes. The format is the C standard's, %zu included.
+[[gnu::format(gnu_printf, 1, 2)]] void DebugTrace(const char* format, ...);
 
 // Eight bytes to a line, all in one text.
 void DebugHexDump(ByteView bytes);

@@ -46,7 +46,7 @@ std::optional<Entry> Dequeue(std::deque<Entry>& queue) {
 
 // Traces the system's last error, and gives false.
 bool FailedTo(const char* action) {
-  DebugTrace("Failed to %s { 0x%08X }\n", action, GetLastError());
+  DebugTrace("Failed to %s { 0x%08X }\n", action, static_cast<unsigned>(GetLastError()));
   return false;
 }
 

@@ -52,14 +52,16 @@ bool HostRadioBinding::Open() {
   return true;
 }
 
-void HostRadioBinding::OnClose() {
+void HostRadioBinding::ReleaseDevice() {
   EndInventory();
   const Lock lock(lock_);
   close_left_to_thread_ = in_inventory_;
   if (!close_left_to_thread_) host_.Close();
 }
 
-bool HostRadioBinding::HoldsDevice() const {
+bool HostRadioBinding::StillHoldsDevice() const { return IsInInventory(); }
+
+bool HostRadioBinding::IsInInventory() const {
   const Lock lock(lock_);
   return in_inventory_;
 }
@@ -134,7 +136,7 @@ void HostRadioBinding::EndInventory() {
   thread().RequestStop();
 
   // A radio with nothing to report gives our callback no chance to end its inventory.
-  if (HoldsDevice() && !reporting_) host_.StopOperation();
+  if (IsInInventory() && !reporting_) host_.StopOperation();
   thread().Join();
 }
 

@@ -16,7 +16,7 @@ class HostRadioBinding final : public ModuleDriver {
   HostRadioBinding() : ModuleDriver(SlotLayout::kCounted) { radio_free_.Set(); }
 
   bool Open();
-  bool HoldsDevice() const override;
+  bool StillHoldsDevice() const override;
 
   const char* ModuleText() const override { return "UX-530367:1.0.0.1"; }
   bool IsConnected() override { return host_.IsOpen(); }
@@ -52,7 +52,10 @@ class HostRadioBinding final : public ModuleDriver {
   bool KillTag(const Password& password) override;
 
  private:
-  void OnClose() override;
+  void ReleaseDevice() override;
+
+  // Whether the thread is inside the host library's inventory, and so holds the radio.
+  bool IsInInventory() const;
 
   void HostInventoryThread(const StopSignal& stop, DWORD interval);
   void RunInventories(const StopSignal& stop, DWORD interval);

@@ -35,8 +35,11 @@ bool IsPortName(WideView name) {
          name[3] <= TEXT('9') && name[4] == TEXT(':');
 }
 
-// All but one of the exports present a password so, and tags in use have been set up to match.
-DWORD Reversed(const Password& password) { return ReadLittleEndian<DWORD>(password, 0); }
+// A password as the library takes it, its first byte lowest. All but one of the exports present a
+// password so, and tags in use have been set up to match.
+DWORD LittleEndianNumberOf(const Password& password) {
+  return ReadLittleEndian<DWORD>(password, 0);
+}
 
 }  // namespace
 
@@ -55,7 +58,7 @@ bool KwModuleBinding::Connect(const WideString& port_name) {
   return connected_;
 }
 
-void KwModuleBinding::OnClose() {
+void KwModuleBinding::ReleaseDevice() {
   thread().Stop();
   if (connected_) {
     CallIfFound(KW(KwDisconnect));
@@ -278,7 +281,8 @@ bool KwModuleBinding::LockTag(const FrontLockRequest& request, DWORD password, i
 }
 
 bool KwModuleBinding::ChangeLock(LockArea area, LockAction action, const Password& password) {
-  return LockTag(RequestFor(area, action), Reversed(password), area == kEpcArea ? kIdLockTries : 1);
+  return LockTag(RequestFor(area, action), LittleEndianNumberOf(password),
+                 area == kEpcArea ? kIdLockTries : 1);
 }
 
 bool KwModuleBinding::LockTagMemory(const FrontLockRequest& request, const Password& password) {
@@ -292,7 +296,8 @@ bool KwModuleBinding::KillTag(const Password& password) {
   };
   if (!tag_answers()) return false;
   const bool confirmed = Retry(kKillTries, [&] {
-    return CallOr(0, KW(KwKillTag), Reversed(access_password), Reversed(password));
+    return CallOr(0, KW(KwKillTag), LittleEndianNumberOf(access_password),
+                  LittleEndianNumberOf(password));
   });
 
   // A tag may die without confirming. But once we are disconnected, silence proves nothing.

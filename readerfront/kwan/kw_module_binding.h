@@ -19,7 +19,7 @@ class KwModuleBinding final : public ModuleDriver {
 
   // The library runs from timers of the thread that connected, so only that thread can know that
   // none of its code is running.
-  bool MayBeFreedHere() const override { return GetCurrentThreadId() == library_thread_; }
+  bool MayBeFreedOnThisThread() const override { return GetCurrentThreadId() == library_thread_; }
 
   const char* ModuleText() const override { return "UX-520367:1.0.0.1"; }
   bool IsConnected() override;
@@ -56,7 +56,7 @@ class KwModuleBinding final : public ModuleDriver {
  private:
   static int KwTagCallback(int length, BYTE* data, void* context);
 
-  void OnClose() override;
+  void ReleaseDevice() override;
   void BeginReading();
   void FinishReading();
   void KwRestartThread(const StopSignal& stop);

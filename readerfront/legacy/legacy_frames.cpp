@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/crc16.h"
+#include "readerfront/frame_search.h"
 #include "readerfront/protocol_code.h"
 
 namespace ov410::readerfront {
@@ -144,19 +145,17 @@ Bytes ShiftBitsLeft(ByteView data) {
 }
 
 std::optional<LegacyFrame> LegacyFrameReader::Next() {
-  // What proves not to be a frame loses one byte only, for a real one may begin inside it.
-  for (; pending_.size() >= kHeaderSize; pending_.erase(pending_.begin())) {
-    const std::size_t size = pending_[0];
-    if (!accepts_(pending_[1], pending_[2]) || size > kLongestInventoryFrame) continue;
-    if (pending_.size() < size) break;
-    if (GoodFrameAt(pending_)) {
-      LegacyFrame frame(pending_.begin(), pending_.begin() + size);
-      pending_.erase(pending_.begin(), pending_.begin() + size);
-      return frame;
-    }
+  const auto size_of = [this](ByteView start) -> std::optional<std::size_t> {
+    const std::size_t size = start[0];
+    if (!accepts_(start[1], start[2]) || size > kLongestInventoryFrame) return std::nullopt;
+    return size;
+  };
+  const auto is_whole = [this](ByteView candidate, std::size_t /*size*/) {
+    if (GoodFrameAt(candidate)) return true;
     check_error_ = true;
-  }
-  return std::nullopt;
+    return false;
+  };
+  return TakeFrame(pending_, kHeaderSize, size_of, is_whole);
 }
 
 bool LegacyFrameReader::TakeCheckError() { return std::exchange(check_error_, false); }

@@ -106,11 +106,18 @@ class LegacyP2Reader final : public LegacyTagReader {
     return ReadPieces(kP2ReadPiece, address, buffer, [&] { return Link().AskForId(kP2ReadId); });
   }
 
+  // The caller's buffer has room for the blocks it asked for, however many the reader sends.
   bool ReadNBlockData(BYTE first, BYTE count, BYTE* buffer, BYTE& length) override {
     const auto data = Link().Ask(kP2ReadBlocks, Bytes{first, count});
-    if (data) length = static_cast<BYTE>(data->size());
-    return CopyOut(data, buffer);
+    if (!data) return false;
+    const ByteView kept = ByteView(*data).first(std::min(data->size(), count * kBlockSize));
+    length = static_cast<BYTE>(kept.size());
+    return CopyOut(kept, buffer);
   }
+
+ private:
+  // A block of this family is a piece of the piecewise reads and writes.
+  static constexpr std::size_t kBlockSize = kPieceSize;
 };
 
 class LegacyP4Reader final : public LegacyTagReader {
@@ -176,13 +183,14 @@ class LegacyP4Reader final : public LegacyTagReader {
  private:
   static constexpr std::size_t kBankSize = 24;
 
-  // As many bytes as the reader sent, of which those beyond the bank's size are zero.
+  // No more than a bank holds, whatever length the reader announces: the callers' buffers are
+  // sized for a bank.
   std::optional<Bytes> ReadBank(std::uint8_t bank) {
     const auto data = Link().Ask(kP4ReadBank, Bytes{bank});
     Stop();
     if (!data) return std::nullopt;
     Bytes content = ShiftBitsLeft(*data);
-    std::fill(content.begin() + std::min(kBankSize, content.size()), content.end(), 0);
+    content.resize(std::min(kBankSize, content.size()));
     return content;
   }
 };
@@ -248,7 +256,7 @@ class LegacyP64Reader final : public LegacyReader {
   bool AppToReader(std::span<BYTE> bytes, TagCallback callback) override {
     if (IsReadingCommand(bytes)) return StartRawReading(bytes, callback);
     if (!IsBusyWith(Reading::kTags)) {
-      AwaitStoppedReading();
+      FinishStoppedReading();
       return port().Write(bytes);
     }
     if (bytes.empty() || bytes[0] != kStopByte) return false;
@@ -257,7 +265,7 @@ class LegacyP64Reader final : public LegacyReader {
   }
 
   bool ReaderToApp(std::span<BYTE> buffer, int& length) override {
-    AwaitStoppedReading();
+    FinishStoppedReading();
     const Bytes received = port().Receive([](ByteView) { return true; }, buffer.size());
     if (received.empty()) return false;
     length = static_cast<int>(received.size());

@@ -51,20 +51,20 @@ bool LegacyReader::Open(const WCHAR* port_name, DWORD baud_rate) {
   return version.has_value();
 }
 
-void LegacyReader::GiveWay() {
+void LegacyReader::CloseKeepingPort() {
   if (MarkClosed()) EndAnyReading();
 }
 
-void LegacyReader::OnClose() {
+void LegacyReader::ReleaseDevice() {
   // A reading that the application has stopped still gets its stop; one that runs is cut off.
   const bool was_running = thread().IsRunning();
-  if (stop_owed_.exchange(0) != 0 && !was_running) port_.Write({&kStopByte, 1});
+  if (owed_stop_.TakeAny() && !was_running) port_.Write({&kStopByte, 1});
   thread().RequestStop();
   Sleep(kPauseBeforeClosing);
-  OnUnload();
+  ReleaseDeviceForUnload();
 }
 
-void LegacyReader::OnUnload() {
+void LegacyReader::ReleaseDeviceForUnload() {
   port_.Close();
   thread().Stop();
 }
@@ -84,7 +84,7 @@ void LegacyReader::CacheVersion(std::optional<std::string> version) {
 // ---- Reader commands ----
 
 LegacyLink LegacyReader::Link() {
-  AwaitStoppedReading();
+  FinishStoppedReading();
   return LegacyLink(port_);
 }
 
@@ -150,13 +150,11 @@ void LegacyReader::PrepareReading(TagCallback callback, HWND window) {
 }
 
 void LegacyReader::StartReading(Reading reading, WorkerThread::Body body) {
-  const unsigned number = ++readings_started_;
+  const unsigned number = owed_stop_.BeginReading(reading == Reading::kTags);
   reading_ = reading;
-  if (reading == Reading::kTags) stop_owed_ = number;
   StartThread([this, number, read = std::move(body)](const StopSignal& stop) {
     read(stop);
-    unsigned owed = number;
-    if (stop_owed_.compare_exchange_strong(owed, 0)) LegacyLink(port_).Stop();
+    if (owed_stop_.TakeFor(number)) LegacyLink(port_).Stop();
   });
 }
 
@@ -184,15 +182,17 @@ void LegacyReader::RequestEndOf(Reading reading) {
 
 void LegacyReader::EndAnyReading() {
   RequestEndOf(reading_);
-  AwaitStoppedReading();
+  FinishStoppedReading();
 }
 
-void LegacyReader::AwaitStoppedReading() {
+void LegacyReader::FinishStoppedReading() {
   if (thread().IsRunning()) return;
+
+  // From inside a report this does not wait, and the stop is then the caller's to send.
   thread().Join();
 
   // The wait answers sent messages, whose handlers may have started anew.
-  if (!thread().IsRunning() && stop_owed_.exchange(0) != 0) LegacyLink(port_).Stop();
+  if (!thread().IsRunning() && owed_stop_.TakeAny()) LegacyLink(port_).Stop();
 }
 
 }  // namespace ov410::readerfront

@@ -9,6 +9,7 @@
 #include "common/lock.h"
 #include "readerfront/legacy/legacy_link.h"
 #include "readerfront/legacy/legacy_status.h"
+#include "readerfront/legacy/owed_stop.h"
 #include "readerfront/module_driver.h"
 
 namespace ov410::readerfront {
@@ -23,8 +24,8 @@ class LegacyReader : public ModuleDriver {
   // Whether a reader answers on that port, which is left closed if not.
   bool Open(const WCHAR* port_name, DWORD baud_rate);
 
-  // As Close, but leaves the port open and the reader at rest.
-  void GiveWay();
+  // As Close, but leaves the port open and the reader at rest, for the object of another code.
+  void CloseKeepingPort();
 
   const char* ModuleText() const override { return "UX-31:1.0.0.1"; }
   bool IsConnected() override;
@@ -54,8 +55,8 @@ class LegacyReader : public ModuleDriver {
 
   ModulePort& port() { return port_; }
 
-  // The link for a caller's command, which must not cross the last words of a stopped reading. A
-  // thread's body makes a link of its own.
+  // The link for a caller's command, which must not cross the last words of a stopped reading
+  // (FinishStoppedReading). A thread's body makes a link of its own.
   LegacyLink Link();
   bool Command(const LegacyCommand& command, ByteView arguments = {});
   bool Command(const LegacyCommand& command, std::uint8_t argument);
@@ -69,15 +70,16 @@ class LegacyReader : public ModuleDriver {
 
   bool IsBusyWith(Reading reading) { return thread().IsRunning() && reading_ == reading; }
 
-  // Does not wait: the thread stops the reader as it ends.
+  // Does not wait: the thread sends the reader its stop as it ends.
   void RequestEndOf(Reading reading);
 
-  // Returns when a reading that was asked to end has; at once while one runs.
-  void AwaitStoppedReading();
+  // Waits for the thread of a reading that was asked to end, and sees that the reader has had its
+  // stop. Returns at once while a reading runs, for a command may be sent beside it.
+  void FinishStoppedReading();
 
  private:
-  void OnClose() override;
-  void OnUnload() override;
+  void ReleaseDevice() override;
+  void ReleaseDeviceForUnload() override;
 
   void EndAnyReading();
   void CacheVersion(std::optional<std::string> version);
@@ -86,11 +88,7 @@ class LegacyReader : public ModuleDriver {
   const PowerScale scale_;
 
   std::atomic<Reading> reading_ = Reading::kTags;
-  std::atomic<unsigned> readings_started_ = 0;
-
-  // The number of the reading for which the reader has yet to be sent its stop, or 0. Whoever takes
-  // it sends the stop: the thread as it ends, or a caller that cannot wait for the thread.
-  std::atomic<unsigned> stop_owed_ = 0;
+  OwedStop owed_stop_;
 
   CriticalSection lock_;
   std::optional<std::string> cached_version_;

@@ -4,6 +4,7 @@
 
 #include "common/hex.h"
 #include "common/xor_check.h"
+#include "readerfront/frame_search.h"
 #include "readerfront/protocol_code.h"
 
 namespace ov410::readerfront {
@@ -127,21 +128,18 @@ bool HoldsStopReply(ByteView received) {
 }
 
 std::optional<Bytes> StxTagFrameReader::Next() {
-  // What proves not to be a frame loses one byte only, for a real one may begin inside it.
-  for (; pending_.size() >= kFramingSize; pending_.erase(pending_.begin())) {
-    const std::size_t size = pending_[kLengthOffset] + kFramingSize;
-    if (pending_[0] != kStx || size > kLongestTagFrame ||
-        !AsText(pending_).substr(kPayloadOffset).starts_with(kStreamLetters)) {
-      continue;
+  const auto size_of = [](ByteView start) -> std::optional<std::size_t> {
+    const std::size_t size = start[kLengthOffset] + kFramingSize;
+    if (start[0] != kStx || size > kLongestTagFrame ||
+        !AsText(start).substr(kPayloadOffset).starts_with(kStreamLetters)) {
+      return std::nullopt;
     }
-    if (pending_.size() < size) break;
-    if (pending_[size - 1] == kEtx) {
-      Bytes frame(pending_.begin(), pending_.begin() + size);
-      pending_.erase(pending_.begin(), pending_.begin() + size);
-      return frame;
-    }
-  }
-  return std::nullopt;
+    return size;
+  };
+  const auto is_whole = [](ByteView candidate, std::size_t size) {
+    return candidate[size - 1] == kEtx;
+  };
+  return TakeFrame(pending_, kFramingSize, size_of, is_whole);
 }
 
 std::vector<ByteView> IdsInStxFrame(ByteView frame) {

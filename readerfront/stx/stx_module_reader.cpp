@@ -70,7 +70,7 @@ bool StxModuleReader::SetRegister(std::uint8_t number, std::uint8_t value, DWORD
   return Ask("HS", Bytes{0x00, 0x00, 0x01, number, 0x00, value}, delay).has_value();
 }
 
-void StxModuleReader::OnClose() {
+void StxModuleReader::ReleaseDevice() {
   StopReading();
   Sleep(kPauseBeforeClosing);
   ClosePort();

@@ -46,7 +46,7 @@ class StxModuleReader final : public SerialModule {
   bool KillTag(const Password& password) override;
 
  private:
-  void OnClose() override;
+  void ReleaseDevice() override;
 
   bool SendFrame(std::string_view command, ByteView parameters);
 

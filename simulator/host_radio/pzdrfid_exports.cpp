@@ -77,8 +77,12 @@ RfidStatus RFID_RadioGetConfigurationParameter(RfidHandle radio, uint16_t parame
   });
 }
 
-// uhfrfid.h, which the radio's header includes, has taken the name for its own form.
-PzdrfidSetSingulationParameters SetSingulation asm("RFID_18K6CSetSingulationAlgorithmParameters");
+// uhfrfid.h, which the radio's header includes, has taken the name for its own form. The symbol
+// has the target's prefix of C names, which is an underscore on 32-bit Windows.
+#define SYMBOL_OF(prefix, name) SYMBOL_TEXT(prefix) #name
+#define SYMBOL_TEXT(prefix) #prefix
+PzdrfidSetSingulationParameters SetSingulation asm(
+    SYMBOL_OF(__USER_LABEL_PREFIX__, RFID_18K6CSetSingulationAlgorithmParameters));
 
 RfidStatus SetSingulation(RfidHandle radio, uint32_t algorithm, const RfidDynamicQ* parameters,
                           uint32_t flags) {

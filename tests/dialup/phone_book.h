@@ -15,10 +15,12 @@ namespace ov410::test {
 using dialup::Blank;
 using Texts = std::vector<std::u16string>;
 
-// An entry with the number "1501", the user "kim", the password "secret" and the domain "depot".
-inline RASDIALPARAMS AddEntry(const WCHAR* name) {
+// An entry with the number "1501", the user "kim", the password "secret" and the domain "depot",
+// on a device of its own that has the entry's name unless another is given.
+inline RASDIALPARAMS AddEntry(const WCHAR* name, const WCHAR* device = nullptr) {
   auto entry = Blank<RASENTRY>();
   dialup::SetField(entry.szLocalPhoneNumber, u"1501");
+  dialup::SetField(entry.szDeviceName, device ? device : name);
   EXPECT_EQ(RasSetEntryProperties(nullptr, name, &entry, sizeof entry, nullptr, 0), 0u);
   RASDIALPARAMS parameters{sizeof parameters, u"", u"", u"", u"kim", u"secret", u"depot"};
   dialup::SetField(parameters.szEntryName, name);

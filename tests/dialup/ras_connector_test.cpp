@@ -92,20 +92,31 @@ TEST_F(RasConnectorTest, HangsUpALostLinkOnce) {
   EXPECT_EQ(TakeHangUps().size(), 1u);
 }
 
-TEST_F(RasConnectorTest, FailedDialsAndHangUpsAreSilent) {
+TEST_F(RasConnectorTest, AFailedDialIsHungUpSilentlyAndLetsTheModemGo) {
   SetDialError(ERROR_NO_ANSWER);
   EXPECT_EQ(Connect(), 1);
   EXPECT_THAT(window_.TakeMessages(5000), IsEmpty());
+  EXPECT_EQ(TakeHangUps().size(), 1u);
   ExpectNothingLeft();
 
   SetDialError(0);
   ConnectFully();
-  MakeFail("RasHangUp");
-  Disconnect();
-  Disconnect();
-  EXPECT_THAT(window_.TakeMessages(5000), IsEmpty());
-  EXPECT_EQ(TakeHangUps().size(), 1u);
-  EXPECT_EQ(RunningThreadCount(), 0u);
+}
+
+TEST_F(RasConnectorTest, KeepsAConnectionUntilAHangUpSucceeds) {
+  ConnectFully();
+  TakeDialled();
+  MakeFail("RasHangUp", kAlways);
+  EXPECT_EQ(Disconnect(), 0);
+  EXPECT_EQ(Connect(), 0);  // The modem is still held.
+  EXPECT_THAT(window_.TakeMessages(1000), ElementsAre(kLinkUp));
+  EXPECT_THAT(TakeDialled(), IsEmpty());
+
+  MakeFail("RasHangUp", 0);
+  EXPECT_EQ(Disconnect(), 0);
+  EXPECT_THAT(window_.TakeMessages(5000), ElementsAre(kHungUp));
+  EXPECT_EQ(TakeHangUps().size(), 3u);
+  ExpectNothingLeft();
 }
 
 TEST_F(RasConnectorTest, DisconnectingCancelsTheDialAtOnce) {

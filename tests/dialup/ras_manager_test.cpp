@@ -178,10 +178,32 @@ TEST_F(RasManagerTest, DisconnectTriesThreeTimesAndTellsTheTruth) {
     ConnectFully();
     MakeFail(call, kAlways);
     ExpectDisconnect(0, 600);
+    EXPECT_EQ(tlvxGetRasStatus(), 0x2000);
     MakeFail(call, 0);
     ExpectDisconnect(1, 0);
     EXPECT_EQ(ConnectionCount(), 0u);
   }
+}
+
+TEST_F(RasManagerTest, HangsUpEveryDialThatFails) {
+  // One that fails on the way,
+  SetDialError(ERROR_NO_ANSWER);
+  ASSERT_EQ(Connect(), 0u);
+  window_.TakeMessages(kDialTime);
+  SetDialError(0);
+  ConnectFully();
+  EXPECT_EQ(TakeHangUps().size(), 1u);
+  ExpectDisconnect(1, 0);
+  TakeHangUps();
+
+  // and one that the modem refuses at once, while another entry holds it.
+  RASDIALPARAMS other = AddEntry(u"Other", u"CDMA Modem");
+  HRASCONN holder = nullptr;
+  ASSERT_EQ(RasDial(nullptr, nullptr, &other, 0, nullptr, &holder), 0u);
+  EXPECT_EQ(Connect(), DWORD{ERROR_PORT_NOT_AVAILABLE});
+  EXPECT_EQ(TakeHangUps().size(), 1u);
+  EXPECT_EQ(RasHangUp(holder), 0u);
+  ConnectFully();
 }
 
 TEST_F(RasManagerTest, WaitsForASlowHangUpButNotForEver) {

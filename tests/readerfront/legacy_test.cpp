@@ -14,8 +14,8 @@ const Bytes kAcknowledged = Hex("00");
 const Bytes kDone = LegacyReply("FF 00 00");
 const Bytes kFailed = LegacyReply("FF 00 10");
 
-// Where the calls of a table put what they read.
-BYTE out[32];
+// Where the calls of a table put what they read, with room to show a call that writes too much.
+BYTE out[64];
 
 class Legacy : public ConnectedTest {
  protected:
@@ -127,6 +127,10 @@ TEST_F(Legacy, SendsEachTagCommandOfCode4) {
       {4, [] { return rfReadTIDCode(out); }, 3,
           {{"05 00 00", LegacyReply("00 00 56")},
            {"06 20 0D 02", LegacyReply("20 0D 80 00 01")}, kStop}, "00 00 03"},
+      {4, [] { return rfReadTIDCode(out); }, 24,
+          {{"05 00 00", LegacyReply("00 00 56")},
+           {"06 20 0D 02", LegacyReply("20 0D" + std::string(60, 'F'))}, kStop},
+          std::string(48, 'F')},
       {4, [] { return rfReadKillCode(out); }, 4,
           {{"06 20 0D 00", LegacyReply("20 0D" + kId)}, kStop}, "02040608"},
       {4, [] { return rfReadAccessCode(out); }, -1,
@@ -175,6 +179,8 @@ TEST_F(Legacy, SendsEachTagCommandOfTheOtherCodes) {
       {2,  [] { return rfReadAddressUserData(250, out, 9); }, 0, {}},
       {2,  [] { return rfReadNBlockData(3, 2, out + 1, out); }, 1,
            {{"08 11 2D 03 02 08", LegacyReply("11 2D" + piece)}}, "08" + piece},
+      {2,  [] { return rfReadNBlockData(3, 1, out + 1, out); }, 1,
+           {{"08 11 2D 03 01 08", LegacyReply("11 2D" + piece + piece)}}, "08" + piece},
 
       {8,  [] { return rfWriteID(kData.data(), 0); }, 1, {{"0E 16 03" + kId + "02", kDone}}},
       {8,  [] { return rfLockID(&kPassword); }, 1,

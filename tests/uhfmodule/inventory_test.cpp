@@ -4,6 +4,7 @@ namespace ov410::test {
 namespace {
 
 using simulator::TheTagField;
+using testing::Each;
 using testing::ElementsAre;
 
 using KwanInventoryTest = KwanModuleTest;
@@ -63,6 +64,24 @@ TEST_F(KwanTableTest, ACallbackGetsTheTagsInsteadWithOneByteMore) {
   Receive(Hex("01 40 0500 0400 0000 00000000 00000000 7A000000 AABBCC00"));
   EXPECT_THAT(seen, ElementsAre(0xAA, 0xBB, 0xCC, 0x7A));
   EXPECT_EQ(KwGetTagUIDCount(), 0);
+}
+
+TEST_F(KwanTableTest, ARoundWhoseEndASettingDiscardsIsFollowedByTheNextAllTheSame) {
+  const Bytes inventory = Hex("01 00 00 F0 0F000000");
+  const auto rounds_started = [&] {
+    const auto writes = device_->TakeWrites();
+    return std::ranges::count(writes, inventory, &simulator::ScriptedDevice::Write::bytes);
+  };
+  EXPECT_EQ(KwBeginReadTag(), 1);
+  EXPECT_EQ(rounds_started(), 1);
+
+  device_->Send(End());
+  EXPECT_EQ(KwSetMemoryBank(1), 1);
+  PumpFor(2500);
+  EXPECT_EQ(rounds_started(), 1);
+  Receive(End());
+  EXPECT_EQ(rounds_started(), 1);
+  EXPECT_EQ(KwIsRunTagRead(), 1);
 }
 
 TEST_F(KwanInventoryTest, ACallbackThatGivesZeroFinishesTheReading) {
@@ -131,6 +150,25 @@ TEST_F(KwanInventoryTest, AnotherThreadRestartsWhateverTheWindowsThreadIsDoing) 
   tags_ = {{}};
   PumpFor(100);
   EXPECT_GT(tags_.size(), 6u);
+}
+
+TEST_F(KwanInventoryTest, TagsThatAWaitOnAnotherThreadReceivesReachTheCallbackOnTheWindowsThread) {
+  std::vector<DWORD> threads;
+  CollectTags([&] {
+    threads.push_back(GetCurrentThreadId());
+    return 1;
+  });
+  KwBeginReadTag();
+  InBackground([] {
+    BYTE data[4];
+    KwReadTagMemory(4, 4, data);
+  }).Join();
+  EXPECT_TRUE(tags_.empty());
+
+  PumpFor(50);
+  ASSERT_GE(tags_.size(), 3u);
+  EXPECT_EQ(std::vector(tags_.begin(), tags_.begin() + 3), TheTagField().Inventory());
+  EXPECT_THAT(threads, Each(GetCurrentThreadId()));
 }
 
 TEST_F(KwanInventoryTest, AnotherThreadMayCloseTheInstanceInTheMiddleOfAReading) {

@@ -52,6 +52,24 @@ TEST_F(RadioInterruptionTest, ACallThatWaitsForATagFailsWhenAnotherThreadEndsIt)
   EXPECT_THAT(TakeResults(), IsEmpty());
 }
 
+TEST_F(RadioInterruptionTest, DefaultsThatCloseTheLibraryLeaveARunningOperationEndable) {
+  const struct {
+    int (*end)();
+    int result;
+  } cases[] = {{OVKSUHF_Stop, 0}, {OVKSUHF_Close, 0}, {OVKSUHF_PowerOFF, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    OpenRadio();
+    EXPECT_EQ(OVKSUHF_ReadEPC_Continuous(), 1);
+    EXPECT_EQ(OVKSUHF_SET_Default(), 0);
+    ASSERT_EQ(OVKSUHF_IsOpen(), 0);
+    EXPECT_EQ(c.end(), c.result);
+    TakeResults(500);
+    EXPECT_FALSE(UhfrfidRadio().State().busy);
+    EXPECT_THAT(TakeResults(500), IsEmpty());
+  }
+}
+
 TEST_F(RadioInterruptionTest, NoLaterOperationWritesToTheBufferOfASynchronousCall) {
   WCHAR text[UHF_RESULT_CAPACITY] = {};
   EXPECT_EQ(OVKSUHF_BankSelectRead_TagSelect_Done(text, '1', 2, 1, nullptr, nullptr), 0);

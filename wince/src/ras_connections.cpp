@@ -1,10 +1,12 @@
 // Dial-up connections over a simulated link.
 
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "wince/control/clock.h"
 #include "wince/control/dial_up.h"
@@ -85,13 +87,20 @@ void ScheduleDial(const std::shared_ptr<Connection>& connection) {
   }
 }
 
-DWORD AwaitDial(HRASCONN handle, const Connection& connection) {
+// A dial that fails keeps its connection, and with it the device, until it is hung up.
+DWORD AwaitDial(const Connection& connection) {
   SystemLock lock;
   lock.WaitUntil(kNever,
                  [&] { return connection.state == RASCS_Connected || connection.IsDown(); });
   if (!connection.IsDown()) return ERROR_SUCCESS;
-  NetworkUnder(lock).connections.erase(handle);
   return connection.error ? connection.error : ERROR_USER_DISCONNECTION;
+}
+
+// Until its connection has been hung up and let go, a device serves no other.
+bool IsDeviceHeld(const SystemLock& lock, const RASENTRY& entry) {
+  return std::ranges::any_of(NetworkUnder(lock).connections, [&](const auto& item) {
+    return std::u16string_view(item.second->entry.szDeviceName) == entry.szDeviceName;
+  });
 }
 
 }  // namespace
@@ -134,15 +143,23 @@ DWORD RasDial(RASDIALEXTENSIONS*, LPCWSTR, RASDIALPARAMS* parameters, DWORD noti
   connection->entry = *entry;
   connection->window = static_cast<HWND>(notifier);
   const auto handle = static_cast<HRASCONN>(NewHandleValue());
+  bool refused = false;
   {
     const SystemLock lock;
+    refused = IsDeviceHeld(lock, *entry);
+    if (refused) {
+      connection->state = RASCS_Disconnected;
+      connection->error = ERROR_PORT_NOT_AVAILABLE;
+    }
     Network& network = NetworkUnder(lock);
     network.connections[handle] = connection;
     network.dials.Add(*parameters);
   }
+  // Even a refused dial has a connection, which the caller must hang up.
   std::atomic_ref(*result).store(handle);
+  if (refused) return ERROR_PORT_NOT_AVAILABLE;
   ScheduleDial(connection);
-  return notifier ? ERROR_SUCCESS : AwaitDial(handle, *connection);
+  return notifier ? ERROR_SUCCESS : AwaitDial(*connection);
 }
 
 DWORD RasEnumConnections(RASCONN* connections, LPDWORD size, LPDWORD count) {
