@@ -7,7 +7,7 @@ BUILD_PACKAGES := g++ cmake ninja-build pkg-config libcurl4-openssl-dev zlib1g-d
 ARM_PACKAGES   := g++-arm-linux-gnueabihf qemu-user libstdc++6:armhf libcurl4-openssl-dev:armhf \
                   zlib1g-dev:armhf libssl-dev:armhf libgtest-dev:armhf libgmock-dev:armhf
 FUZZ_PACKAGES  := clang-14 libclang-rt-14-dev
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine64
 
 SOURCES = $(shell find . -path ./build -prune -o \( -name '*.h' -o -name '*.c' -o -name '*.cpp' \) -print)
 
@@ -60,12 +60,15 @@ check-fuzz:
 	$(call test,fuzz)
 
 # The same sources against the system's own headers, as DLLs for x86-64 and, where WINAPI and
-# CALLBACK are not empty, for 32-bit x86.
+# CALLBACK are not empty, for 32-bit x86. Then the x86-64 DLLs run under Wine, with their devices
+# played on pseudo-terminals by a peer built for Linux.
 check-windows:
 	$(call build,windows,$(WINDOWS_PACKAGES))
 	$(call build,windows-i686,$(WINDOWS_PACKAGES))
 	tools/check-windows-dlls build/windows
 	tools/check-declarations
+	$(call build,default,,device_peer)
+	tools/check-on-wine build/windows build/default
 
 bench: build
 	cmake --build --preset default --target bench

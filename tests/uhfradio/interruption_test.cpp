@@ -47,6 +47,7 @@ TEST_F(RadioInterruptionTest, ACallThatWaitsForATagFailsWhenAnotherThreadEndsIt)
               }),
               "untouched");
     interrupt([](WCHAR*) { EXPECT_EQ(OVKSUHF_TagKill(u"11111111"), 0); });
+    Sleep(0);  // Stop does not wait for the worker that it has woken.
     EXPECT_EQ(wince::control::RunningThreadCount(), 0u);
   }
   EXPECT_THAT(TakeResults(), IsEmpty());

@@ -39,6 +39,11 @@ bool WriteRecord(HANDLE queue, const void* record, DWORD size) {
   return true;
 }
 
+bool IsMessageQueue(HANDLE queue) {
+  const Section::Lock lock(section);
+  return queues.contains(queue);
+}
+
 extern "C" HANDLE WINAPI CreateMsgQueue(LPCWSTR name, LPMSGQUEUEOPTIONS options) {
   if (!options || options->dwSize != sizeof *options) {
     SetLastError(ERROR_INVALID_PARAMETER);

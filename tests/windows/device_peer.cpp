@@ -1,0 +1,237 @@
+// The Linux side of a check under Wine: puts a pseudo-terminal behind each COM port that the check
+// needs, through the prefix's dosdevices, plays the device there from a script, and runs the
+// Windows program. It fails if the program fails or did not write what the device expects.
+//
+//   device_peer CHECK DOSDEVICES -- COMMAND...
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/hex.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using ov410::Bytes;
+
+// The bytes that pairs of hexadecimal digits name; blanks between them are ignored.
+Bytes Hex(std::string_view pairs) {
+  Bytes bytes;
+  std::string digits;
+  for (const char c : pairs) {
+    if (c != ' ') digits += c;
+    if (digits.size() == 2) {
+      bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits, nullptr, 16)));
+      digits.clear();
+    }
+  }
+  return bytes;
+}
+
+Bytes operator+(Bytes bytes, const Bytes& more) {
+  ov410::Append(bytes, more);
+  return bytes;
+}
+
+// A device on one port. A request is matched once the bytes written since the last match end with
+// it, however the host splits its writes; steps are taken once each and in order, a standing rule
+// answers whenever the next step does not match.
+class ScriptedPort {
+ public:
+  struct Rule {
+    Bytes request;
+    Bytes reply;
+    int delay_ms = 0;
+  };
+
+  ScriptedPort(int number, const std::filesystem::path& dosdevices) : number_(number) {
+    termios mode{};
+    cfmakeraw(&mode);
+    if (openpty(&far_end_, &near_end_, nullptr, &mode, nullptr) != 0) std::perror("openpty");
+    fcntl(far_end_, F_SETFL, O_NONBLOCK);
+    const auto link = dosdevices / ("com" + std::to_string(number));
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(ptsname(far_end_), link);
+  }
+
+  void Expect(Bytes request, Bytes reply, int delay_ms = 0) {
+    steps_.push_back({std::move(request), std::move(reply), delay_ms});
+  }
+  void Always(Bytes request, Bytes reply, int delay_ms = 0) {
+    standing_.push_front({std::move(request), std::move(reply), delay_ms});
+  }
+  // Sends bytes of its own accord, once the step before has been taken.
+  void SendAfterStep(std::size_t step, Bytes bytes, int delay_ms) {
+    unprompted_[step].push_back({{}, std::move(bytes), delay_ms});
+  }
+
+  int descriptor() const { return far_end_; }
+
+  void OnReadable() {
+    std::uint8_t buffer[4096];
+    ssize_t count = 0;
+    while ((count = read(far_end_, buffer, sizeof buffer)) > 0) {
+      for (ssize_t i = 0; i < count; ++i) {
+        unmatched_.push_back(buffer[i]);
+        written_.push_back(buffer[i]);
+        Match();
+      }
+    }
+  }
+
+  // Sends what is due, and gives the milliseconds until the next is.
+  int SendDue() {
+    const auto now = Clock::now();
+    while (!outgoing_.empty() && outgoing_.front().first <= now) {
+      const Bytes& bytes = outgoing_.front().second;
+      if (write(far_end_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        std::perror("write to the pseudo-terminal");
+      }
+      outgoing_.pop_front();
+    }
+    if (outgoing_.empty()) return -1;
+    return static_cast<int>(
+               std::chrono::duration_cast<std::chrono::milliseconds>(outgoing_.front().first - now)
+                   .count()) +
+           1;
+  }
+
+  // Whether every step was taken; says which was not.
+  bool Finished() const {
+    if (steps_.empty()) return true;
+    std::fprintf(stderr, "COM%d: the host never wrote %s; it wrote %s\n", number_,
+                 ov410::ToHex(steps_.front().request).c_str(), ov410::ToHex(written_).c_str());
+    return false;
+  }
+
+ private:
+  static bool EndsWith(const Bytes& bytes, const Bytes& end) {
+    return bytes.size() >= end.size() && std::equal(end.rbegin(), end.rend(), bytes.rbegin());
+  }
+
+  void Match() {
+    if (!steps_.empty() && EndsWith(unmatched_, steps_.front().request)) {
+      Schedule(steps_.front());
+      steps_.pop_front();
+      ++steps_taken_;
+      for (const Rule& push : unprompted_[steps_taken_]) Schedule(push);
+      return;
+    }
+    for (const Rule& rule : standing_) {
+      if (EndsWith(unmatched_, rule.request)) return Schedule(rule);
+    }
+  }
+
+  void Schedule(const Rule& rule) {
+    unmatched_.clear();
+    auto at = outgoing_.empty() ? Clock::now() : outgoing_.back().first;
+    at = std::max(at, Clock::now()) + std::chrono::milliseconds(rule.delay_ms);
+    if (!rule.reply.empty()) outgoing_.emplace_back(at, rule.reply);
+  }
+
+  const int number_;
+  int far_end_ = -1;
+  int near_end_ = -1;  // Kept open, or the far end would see a hang-up while the port is closed.
+  std::deque<Rule> steps_;
+  std::deque<Rule> standing_;
+  std::map<std::size_t, std::vector<Rule>> unprompted_;
+  std::size_t steps_taken_ = 0;
+  Bytes unmatched_;
+  Bytes written_;
+  std::deque<std::pair<Clock::time_point, Bytes>> outgoing_;
+};
+
+using Ports = std::map<int, ScriptedPort>;
+
+// ---- The scripts ----
+
+// A KWAN-210 module that connects, and then sends tags split into small pieces and mixed with
+// noise: bytes that only look like a packet's start, unknown types, a bad CRC.
+void KwanModule(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& port = ports.try_emplace(8, 8, dosdevices).first->second;
+  port.Expect(Hex("00 00 00 00 00000000"), Hex("00 00 00 00 00500001"));
+  port.Expect(Hex("01 00 00 F0 19000000"), Hex("01 00 0100 0200 0000 D2040000 00000000"));
+
+  const auto tag = [](const std::string& id) {
+    return Hex("01 00 0500 0400 0000 00000000 00000000 00000000" + id);
+  };
+  const Bytes end = Hex("01 00 0100 0200 0000 D2040000 00000000");
+  const Bytes noises[] = {
+      Hex("FF"),
+      Hex("01 7E"),
+      Hex("55 01 00 05"),
+      Hex("01 00 0200 0000 0000"),
+      Hex("01 00 0500 3F00 0000"),
+      Hex("01 01 0500 0400 0000 00000000 00000000 00000000 0BAD0BAD"),
+      Bytes(300, 0x01),
+  };
+  const std::string ids[] = {"C0FFEE01", "A1B2C3D4", "B0B0B0B0", "A1B2C3D4",
+                             "C0FFEE01", "A1B2C3D4", "B0B0B0B0"};
+  Bytes stream;
+  for (std::size_t i = 0; i < std::size(ids); ++i) stream = stream + noises[i] + tag(ids[i]) + end;
+  // The stream begins once the library has connected: a register write while connecting would
+  // discard what has come.
+  constexpr std::size_t kPiece = 7;
+  constexpr int kConnectTime = 1000;
+  for (std::size_t at = 0; at < stream.size(); at += kPiece) {
+    const auto stop = stream.begin() + std::min(at + kPiece, stream.size());
+    port.SendAfterStep(2, Bytes(stream.begin() + at, stop), at == 0 ? kConnectTime : 3);
+  }
+}
+
+const std::map<std::string, std::function<void(Ports&, const std::filesystem::path&)>> kScripts = {
+    {"kwan", KwanModule},
+};
+
+int Run(char** command, Ports& ports) {
+  const pid_t child = fork();
+  if (child == 0) {
+    execvp(command[0], command);
+    std::perror(command[0]);
+    _exit(127);
+  }
+  int status = 0;
+  for (;;) {
+    if (waitpid(child, &status, WNOHANG) == child) break;
+    int wait_ms = 50;
+    std::vector<pollfd> readable;
+    for (auto& [number, port] : ports) {
+      const int due = port.SendDue();
+      if (due >= 0) wait_ms = std::min(wait_ms, due);
+      readable.push_back({port.descriptor(), POLLIN, 0});
+    }
+    poll(readable.data(), readable.size(), wait_ms);
+    for (auto& [number, port] : ports) port.OnReadable();
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5 || std::strcmp(argv[3], "--") != 0 || !kScripts.contains(argv[1])) {
+    std::fprintf(stderr, "usage: %s CHECK DOSDEVICES -- COMMAND...\n", argv[0]);
+    return 2;
+  }
+  Ports ports;
+  kScripts.at(argv[1])(ports, argv[2]);
+  int result = Run(argv + 4, ports);
+  for (const auto& [number, port] : ports) {
+    if (!port.Finished() && result == 0) result = 1;
+  }
+  return result;
+}
