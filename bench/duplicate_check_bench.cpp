@@ -1,6 +1,6 @@
 // The reader front's duplicate check must stay quick, and not slow down much, as a reading meets
 // more tags. It is held against the standard library's hash set doing the same work in the same
-// run.
+// run, and both are used as the tag reporter uses its list.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/lock.h"
 #include "readerfront/tag_id_list.h"
 
 namespace {
@@ -45,25 +46,50 @@ class PeerIdList {
 };
 
 // Checks the IDs of tags that have all been seen, in an order that is not the one in which they
-// were: the PC word and EPC of a Gen2 tag, 14 bytes.
+// were: the PC word and EPC of a Gen2 tag, 14 bytes, of one batch with serial numbers.
+//
+// Each check is made as the tag reporter makes it: on an ID that was decoded from a frame before,
+// and so lies in memory, and under the reporter's lock, so that one check ends before the next
+// begins. Both lists get the same IDs in the same order, and the same work around each check.
 template <typename List>
 void DuplicateCheck(benchmark::State& state) {
   constexpr std::uint32_t kStride = 7919;
+  // The IDs are decoded a few checks ahead of their own, into a ring of buffers. Bytes written just
+  // before the check would hold up any read of them that is wider than the writes, which the
+  // reporter never meets.
+  constexpr std::uint32_t kRing = 64;
+  constexpr std::uint32_t kAhead = kRing / 2;
+  using Id = std::array<std::uint8_t, 14>;
   const auto count = static_cast<std::uint32_t>(state.range(0));
-  List list;
-  std::array<std::uint8_t, 14> id = {0x30, 0x00, 0x30, 0x34, 0x02, 0x42, 0x0C, 0x41};
-  const auto check = [&](std::uint32_t serial) {
+  std::array<Id, kRing> ring;
+  ring.fill({0x30, 0x00, 0x30, 0x34, 0x02, 0x42, 0x0C, 0x41});
+  const auto decode = [](Id& id, std::uint32_t serial) {
     for (std::size_t i = id.size(); i-- > id.size() - sizeof serial; serial >>= 8) id[i] = serial;
+  };
+  ov410::CriticalSection section;
+  List list;
+  const auto check = [&](const Id& id) {
+    const ov410::Lock lock(section);
     return list.SeenOrAdd(id);
   };
-  for (std::uint32_t serial = 0; serial < count; ++serial) check(serial);
+  for (std::uint32_t serial = 0; serial < count; ++serial) {
+    decode(ring[0], serial);
+    check(ring[0]);
+  }
 
   const std::uint32_t step = kStride % count;
   std::uint32_t serial = 0;
-  for ([[maybe_unused]] auto iteration : state) {
+  const auto next_serial = [&] {
     serial += step;
     if (serial >= count) serial -= count;
-    benchmark::DoNotOptimize(check(serial));
+    return serial;
+  };
+  for (std::uint32_t i = 0; i < kAhead; ++i) decode(ring[i], next_serial());
+  std::uint32_t at = 0;
+  for ([[maybe_unused]] auto iteration : state) {
+    decode(ring[(at + kAhead) % kRing], next_serial());
+    benchmark::DoNotOptimize(check(ring[at % kRing]));
+    ++at;
   }
 }
 BENCHMARK(DuplicateCheck<TagIdList>)->Arg(kFewTags)->Arg(kManyTags)->MinTime(0.2)->Repetitions(3);
