@@ -24,4 +24,13 @@ void Guarded(Body&& body) noexcept {
   }
 }
 
+// For an export that gives 1 once its work is done, whatever came of it: 0 only if `work` throws.
+template <typename Work>
+int GuardedDone(Work&& work) noexcept {
+  return Guarded(0, [&] {
+    work();
+    return 1;
+  });
+}
+
 }  // namespace ov410

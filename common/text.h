@@ -4,8 +4,17 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
+
+// The C standard's printf formats, %zu included. mingw-w64 gives its C runtime those and names them
+// so; elsewhere they are what "printf" means.
+#ifdef __MINGW_PRINTF_FORMAT
+#define OV410_PRINTF_FORMAT __MINGW_PRINTF_FORMAT
+#else
+#define OV410_PRINTF_FORMAT printf
+#endif
 
 namespace ov410 {
 
@@ -32,6 +41,6 @@ std::string ToMultiByte(WideView text, UINT code_page = CP_ACP);
 bool StartsWithIgnoringCase(WideView text, WideView prefix);
 
 // The format is the C standard's, %zu included.
-[[gnu::format(gnu_printf, 1, 2)]] std::string Format(const char* format, ...);
+[[gnu::format(OV410_PRINTF_FORMAT, 1, 2)]] std::string Format(const char* format, ...);
 
 }  // namespace ov410

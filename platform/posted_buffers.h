@@ -12,8 +12,9 @@ namespace ov410::platform {
 template <typename Element, std::size_t kLongest, std::size_t kCount>
 class PostedBuffers {
  public:
-  // Gives a copy, cut to `kLongest` and followed by a zero.
-  const Element* Keep(std::span<const Element> content) {
+  // Gives a copy, cut to `kLongest` and followed by a zero, which the caller may change until the
+  // buffer is used again.
+  Element* Keep(std::span<const Element> content) {
     newest_ = (newest_ + 1) % kCount;
     Element* const buffer = buffers_[newest_].data();
     *std::copy_n(content.begin(), std::min(content.size(), kLongest), buffer) = 0;

@@ -42,7 +42,12 @@ std::optional<ByteView> CheckedPayload(ByteView frame) {
 std::optional<Bytes> FrameCollector::Add(std::uint8_t byte) {
   const bool is_data = IsLengthOrCheck(byte);
   if (byte == 0 && !is_data) return std::nullopt;
-  if (frame_.size() == kCapacity) Reset();
+  if (frame_.size() == kCapacity) {
+    Reset();
+    overflowed_ = true;
+  }
+  if (overflowed_ && byte != kFrameStart) return std::nullopt;
+  overflowed_ = false;
   frame_.push_back(byte);
   if (byte != kFrameEnd || is_data) return std::nullopt;
   return std::exchange(frame_, {});

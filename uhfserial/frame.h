@@ -38,7 +38,8 @@ std::optional<ByteView> CheckedPayload(ByteView frame);
 // have any value.
 class FrameCollector {
  public:
-  static constexpr std::size_t kCapacity = 8192;  // What has not ended by then is dropped.
+  // What has not ended by then is dropped, and so is all that follows up to the next frame's start.
+  static constexpr std::size_t kCapacity = 8192;
 
   // Gives the frame that this byte ends, sound or not.
   std::optional<Bytes> Add(std::uint8_t byte);
@@ -49,6 +50,7 @@ class FrameCollector {
   bool IsLengthOrCheck(std::uint8_t next) const;
 
   Bytes frame_;
+  bool overflowed_ = false;  // The bytes are the tail of a dropped frame until the next start.
 };
 
 }  // namespace ov410::uhfserial

@@ -168,7 +168,8 @@ LONG OV410_SetTCHARRegistry1DT(const WCHAR* name, const WCHAR* text);
 
 /* ---- Sounds ---- */
 
-/* Both start the sound file and return at once; they differ only in their line of debug output. */
+/* Both start the sound file and return at once; they differ only in their line of debug output.
+ * A null path stops the sound that is playing. */
 void OV410_PlaySuccessSound(const WCHAR* path);
 void OV410_PlayFailSound(const WCHAR* path);
 
@@ -277,9 +278,18 @@ DWORD OV410_RFKeyEvent(void);
 
 /* ==== Barcode engines ======================================================================== */
 
-/* The 1D engine and the framed engine use COM1, so only one of them can be open; opening either of
- * them while it is open fails and changes nothing. A result function that is given a null buffer
- * gives 0 and does nothing. */
+/* The 1D engine and the framed engine use COM1, so only one of them can be open. Opening either
+ * while it is open itself fails and changes nothing. Opening one while the other is open fails as
+ * well, but only after it has set the lines as it does to power its own engine, which ends a scan
+ * of the open one:
+ *
+ *   - the framed engine's open releases the trigger, clears the wake-up line and switches the
+ *     supply on, at once;
+ *   - the 1D engine's open takes 220 ms to switch the supply on, release the trigger and clear the
+ *     wake-up line; where the engine speaks SSI it sets that line instead, and at the end switches
+ *     the supply on, releases the trigger and sets the wake-up line once more.
+ *
+ * A result function that is given a null buffer gives 0 and does nothing. */
 
 /* ---- The engines' lines ----
  *
@@ -300,7 +310,8 @@ int OV410_2DWakeUp(int sub_code);
  * no message is posted. These scanner settings of the engine say how:
  *
  *     "ResultType"  1: typed, without the characters that an American keyboard lacks.
- *                   2: pasted through the clipboard, or typed if the clipboard cannot be had.
+ *                   2: pasted through the clipboard, or typed if the clipboard cannot be had;
+ *                      then a barcode with a character that has no key is not sent at all.
  *                   Otherwise nothing is sent.
  *     "Terminator"  The key that follows. 1 to 3: Enter; 4: Space; 5: Tab; otherwise none.
  *     "PlaySound", "Vibrator"  Other than 0: a sound, and 300 ms of vibration. */
@@ -317,11 +328,12 @@ LONG OV410_SetEmulKey(HWND window, int os_key);
  * With module value "1" = 3 the engine speaks SSI; otherwise it is the plain serial kind. */
 
 /* A barcode can be fetched. lParam is 1. wParam is 0 from an SSI engine; from a serial one it
- * points to the library's copy of the text, which is empty once it has been fetched. */
+ * points to the library's copy of this barcode's text, which is empty once the barcode has been
+ * fetched, and is used again 16 messages later. */
 #define MSG_SCAN1D_RESULT 5922
 
 #define OV410_1D_TEXT_SIZE 512
-#define OV410_1D_NAME_SIZE 20 /* 12 will do only where there is no SSI engine. */
+#define OV410_1D_NAME_SIZE 12 /* Longer names are cut to fit. */
 #define OV410_1D_LETTER_SIZE 2
 
 /* Names the window for the message. An SSI engine forgets it when it is closed, and needs one even
@@ -342,11 +354,14 @@ void OV410_1D_TC_ScanStop(void);
 
 /* Takes a barcode, with the name of its symbology and its code-ID letter, and gives 1.
  *
- * A serial engine keeps only its latest barcode, and has names and letters only if it is configured
- * to send them. Without a barcode the result is 0, and `text` and `name` are emptied.
+ * A serial engine keeps the last 16 barcodes that it announced, and gives each once, oldest first.
+ * A barcode that it typed is not kept, and OV410_1D_Scan_Result leaves only its own. It has names
+ * and letters only if it is configured to send them. Without a barcode the result is 0, and `text`
+ * and `name` are emptied.
  *
  * An SSI engine queues the last 4096. The result is 1 even without one: the text is then empty and
- * the name is "Not Applicable". */
+ * the name is "Not Applicable". Its names are cut to the 11 characters that OV410_1D_NAME_SIZE
+ * leaves, so that one reads "Not Applica". */
 int OV410_1D_TC_Result(WCHAR* text, WCHAR* name, WCHAR* letter);
 
 /* Switches a serial engine off and frees OS key 1. An SSI engine is only sent to sleep. */

@@ -38,13 +38,29 @@ enum class PhoneCommand : LPARAM {
   kDial = 11,
 };
 
-// The phone application, if one is running and this is a board on which it counts.
+constexpr WCHAR kPhoneApplicationTitle[] = TEXT("Phone UI");
+
+// The boards on which the library drives the modem itself, whatever else runs.
+bool BoardIgnoresPhoneApplication() {
+  return BoardIsOneOf({TEXT("OB"), TEXT("OG"), TEXT("OH"), TEXT("OK")});
+}
+
+// A phone application that runs on a board where it counts dials and reports the subscriber
+// number for the library. Whether it also switches the modem is for the module values to say.
 class PhoneApplication {
  public:
-  explicit operator bool() const { return window_ != nullptr; }
+  // Reads which board this is and, where the phone application counts, looks for its window.
+  static PhoneApplication Find() {
+    if (BoardIgnoresPhoneApplication()) return PhoneApplication(nullptr);
+    return PhoneApplication(FindWindowW(nullptr, kPhoneApplicationTitle));
+  }
 
+  // Whether the library hands dialling and the number query to the phone application.
+  bool TakesRequests() const { return window_ != nullptr; }
+
+  // Whether the library also leaves switching the modem to it, as the module values may ask.
   bool OwnsModem() const {
-    return window_ && HasExtendedRules() && ModuleValue(module_value::kPhoneOwnsModem) == 1;
+    return TakesRequests() && HasExtendedRules() && ModuleValue(module_value::kPhoneOwnsModem) == 1;
   }
 
   // A command without a text carries its own number twice.
@@ -55,9 +71,9 @@ class PhoneApplication {
   }
 
  private:
-  const HWND window_ = BoardIsOneOf({TEXT("OB"), TEXT("OG"), TEXT("OH"), TEXT("OK")})
-                           ? nullptr
-                           : FindWindowW(nullptr, TEXT("Phone UI"));
+  explicit PhoneApplication(HWND window) : window_(window) {}
+
+  HWND window_;
 };
 
 // The phone application reads the number from here when it comes to the message.
@@ -99,7 +115,7 @@ int PowerModem(bool on) { return Board().Switch(ControlCode::kModemPower, on); }
 
 void SwitchModem(int on) {
   SelectModemUart();
-  const PhoneApplication phone;
+  const auto phone = PhoneApplication::Find();
   if (phone.OwnsModem()) {
     if (on == 1) {
       HandModemOver(phone);
@@ -110,19 +126,19 @@ void SwitchModem(int on) {
     PowerModem(true);
     SelectModemUart();
     Sleep(kDirectStartTime);
-  } else if (!phone || on != 0) {  // A plain 0 leaves the modem to a running phone application.
-    PowerModem(false);
+  } else if (on != 0 || !phone.TakesRequests()) {
+    PowerModem(false);  // A plain 0 leaves the modem to a phone application that takes requests.
   }
 }
 
 void PrepareModemForDialUp() {
   SwitchModem(1);
-  if (PhoneApplication().OwnsModem()) Sleep(kPhoneDialUpTime);
+  if (PhoneApplication::Find().OwnsModem()) Sleep(kPhoneDialUpTime);
 }
 
 int ReportModemState() {
   const int state = QueryModem();
-  const PhoneApplication phone;
+  const auto phone = PhoneApplication::Find();
   if (state != 0 && phone.OwnsModem()) phone.Post(PhoneCommand::kModemIsOn);
   return state;
 }
@@ -136,7 +152,9 @@ int DialVoiceCall(const WCHAR* number) {
 
   WriteTextSetting(TEXT("ControlPanel\\CallNo"), TEXT("CallNo"), last_call.number.data());
   const int state = QueryModem();
-  if (const PhoneApplication phone; phone) phone.Post(PhoneCommand::kDial, last_call.number.data());
+  if (const auto phone = PhoneApplication::Find(); phone.TakesRequests()) {
+    phone.Post(PhoneCommand::kDial, last_call.number.data());
+  }
   return state;
 }
 
@@ -144,7 +162,7 @@ void ReadPhoneNumber(WCHAR* buffer) {
   if (!buffer) return;
   std::fill_n(buffer, TextAt(buffer, kPhoneNumberBufferSize).size(), 0);
 
-  if (const PhoneApplication phone; phone && QueryModem() != 0) {
+  if (const auto phone = PhoneApplication::Find(); phone.TakesRequests() && QueryModem() != 0) {
     phone.Post(PhoneCommand::kReportNumber, buffer);
     Sleep(kPhoneAnswerTime);
     CopyStoredPhoneNumber(buffer);

@@ -2,6 +2,8 @@
 
 #include <ov410/ov410lib.h>
 
+#include <mmsystem.h>
+
 #include <string>
 
 #include "common/device/key_emulation.h"
@@ -44,8 +46,11 @@ LONG SetText(const WCHAR* key, const WCHAR* name, const WCHAR* text) {
 void PlayAndTrace(const WCHAR* function, const WCHAR* path) {
   Guarded([&] {
     const WideString name(TextAt(path));
+    // Without a path the system stops the sound that plays.
+    constexpr DWORD kStopFlags = SND_FILENAME | SND_ASYNC | SND_NODEFAULT;
+    const bool played = path ? PlaySoundFile(path) : PlaySoundW(nullptr, nullptr, kStopFlags);
     const WideString outcome =
-        PlaySoundFile(path) ? function + (TEXT('(') + name + TEXT(')')) : TEXT("no have ") + name;
+        played ? function + (TEXT('(') + name + TEXT(')')) : TEXT("no have ") + name;
     OutputDebugStringW((TEXT("\t\t[ mdovautil ]\t") + outcome + TEXT("\t\n")).c_str());
   });
 }

@@ -2,6 +2,8 @@
 
 #include <ov410/ov410lib.h>
 
+#include <optional>
+
 #include "common/guarded.h"
 #include "platform/scanners/engine_lines.h"
 #include "platform/scanners/framed_engine.h"
@@ -13,10 +15,15 @@ using namespace ov410::platform;
 
 namespace {
 
-// Only the serial engine ever has nothing to give, and its callers' name buffers may be this small.
-constexpr std::size_t kSerialNameSize = 12;
-
 static_assert(OV410_1D_TEXT_SIZE > kLongestLine && OV410_NEWSCAN_FRAME_SIZE == kLongestFrame);
+
+// Callers' name buffers hold OV410_1D_NAME_SIZE characters, and the SSI engine has longer names.
+std::optional<Barcode> FitForResultBuffers(std::optional<Barcode> barcode) {
+  if (barcode && barcode->name.size() >= OV410_1D_NAME_SIZE) {
+    barcode->name.resize(OV410_1D_NAME_SIZE - 1);
+  }
+  return barcode;
+}
 
 Scanner1D scanner;
 FramedEngine framed_engine;
@@ -48,7 +55,8 @@ void OV410_1D_TC_ScanStop() { scanner.StopScan(); }
 int OV410_1D_TC_Result(WCHAR* text, WCHAR* name, WCHAR* letter) {
   const ResultBuffers buffers{text, name, letter};
   return buffers.AllGiven() && Guarded(false, [&] {
-           return buffers.FillOrWipe(scanner.TakeBarcode(), OV410_1D_TEXT_SIZE, kSerialNameSize);
+           return buffers.FillOrWipe(FitForResultBuffers(scanner.TakeBarcode()), OV410_1D_TEXT_SIZE,
+                                     OV410_1D_NAME_SIZE);
          });
 }
 void OV410_1D_TC_Close() {
@@ -65,8 +73,9 @@ DWORD OV410_1D_Scan_GetTimeout() { return scanner.serial().read_timeout(); }
 void OV410_1D_Scan_LedDisplay() {}
 int OV410_1D_Scan_Result(WCHAR* text, WCHAR* name, WCHAR* letter) {
   const ResultBuffers buffers{text, name, letter};
-  return buffers.AllGiven() &&
-         Guarded(false, [&] { return buffers.Fill(scanner.serial().ScanAndWait()); });
+  return buffers.AllGiven() && Guarded(false, [&] {
+           return buffers.Fill(FitForResultBuffers(scanner.serial().ScanAndWait()));
+         });
 }
 int OV410_1D_Scan_Close() {
   return Guarded(0, [] { return scanner.CloseAfterWaiting(); });

@@ -2,6 +2,7 @@
 
 #include <ov410/ov410lib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 
@@ -65,12 +66,22 @@ bool PutOnClipboard(WideView text) {
   return placed;
 }
 
-void PasteText(WideView text) {
+bool CanTypeWhole(WideView text) {
+  return std::ranges::all_of(text,
+                             [](WCHAR character) { return KeystrokeFor(character).has_value(); });
+}
+
+// Says whether the text went out.
+bool PasteText(WideView text) {
   if (PutOnClipboard(text)) {
     PressWith(VK_CONTROL, 'V');
-  } else {
-    TypeText(text);  // Pasting now would enter what the clipboard still holds: the last barcode.
+    return true;
   }
+  // Pasting now would enter what the clipboard still holds: the last barcode. Typing is the way
+  // left, but a barcode with characters that have no key would arrive as another one.
+  if (!CanTypeWhole(text)) return false;
+  TypeText(text);
+  return true;
 }
 
 std::optional<BYTE> TerminatorKey(DWORD setting) {
@@ -101,7 +112,11 @@ void SendTerminatorKey(ScanSource source) {
 void WedgeScanText(WideView text, ScanSource source) {
   const DWORD result_type = Setting(source, TEXT("ResultType"));
   if (text.empty() || (result_type != kTyped && result_type != kPasted)) return;
-  result_type == kTyped ? TypeText(text) : PasteText(text);
+  if (result_type == kTyped) {
+    TypeText(text);
+  } else if (!PasteText(text)) {
+    return;
+  }
   SendTerminatorKey(source);
 }
 

@@ -13,7 +13,8 @@ namespace ov410::platform {
 enum class ScanSource { k1DEngine, kImager };
 
 // Types or pastes the text and presses the terminator key, as the settings say. An empty text sends
-// nothing.
+// nothing, and neither does one that is to be pasted, when the clipboard cannot be had and the text
+// has characters without a key.
 void WedgeScanText(WideView text, ScanSource source);
 
 // Sounds and vibrates as the settings say, and returns when the vibration is over.

@@ -19,6 +19,7 @@ constexpr DWORD kBaudRate = 9600;
 constexpr DWORD kConfigurationWait = 500;
 constexpr DWORD kShortestReadTimeout = 500;
 constexpr std::size_t kLongestConfigurationReply = 150;
+constexpr WCHAR kNoText[] = TEXT("");
 
 COMMTIMEOUTS TimeoutsForEachByte(DWORD milliseconds) {
   COMMTIMEOUTS timeouts{};
@@ -70,9 +71,11 @@ void SerialEngine::Close() {
 
 std::optional<Barcode> SerialEngine::TakeBarcode() {
   const Lock lock(lock_);
-  if (latest_.text.empty()) return std::nullopt;
-  posted_text_[0] = TEXT('\0');
-  return std::exchange(latest_, {});
+  if (announced_.empty()) return std::nullopt;
+  Announced taken = std::move(announced_.front());
+  announced_.pop_front();
+  if (taken.posted_text) taken.posted_text[0] = TEXT('\0');
+  return std::move(taken.barcode);
 }
 
 std::optional<Barcode> SerialEngine::ScanAndWait() {
@@ -85,7 +88,12 @@ std::optional<Barcode> SerialEngine::ScanAndWait() {
   request_.End();
   if (!line) return std::nullopt;
   port_.Purge();
-  return Keep(*line);
+  const Barcode barcode = Decode1DLine(*line, code_id_letters_);
+  // It is also the barcode that the next OV410_1D_TC_Result gives, as no other can be waiting.
+  const Lock lock(lock_);
+  announced_.clear();
+  if (!barcode.text.empty()) announced_.push_back({barcode, nullptr});
+  return barcode;
 }
 
 bool SerialEngine::SetReadTimeout(DWORD milliseconds) {
@@ -114,12 +122,16 @@ std::optional<Bytes> SerialEngine::AwaitLine() {
   return std::nullopt;
 }
 
-Barcode SerialEngine::Keep(ByteView line) {
-  const Barcode barcode = Decode1DLine(line, code_id_letters_);
-  const Lock lock(lock_);
-  latest_ = barcode;
-  CopyText(barcode.text, posted_text_, std::size(posted_text_));
-  return barcode;
+void SerialEngine::Announce(const Barcode& barcode) {
+  const WCHAR* posted_text = kNoText;  // A line without text is announced, but gives nothing.
+  if (!barcode.text.empty()) {
+    const Lock lock(lock_);
+    if (announced_.size() == kKeptBarcodes) announced_.pop_front();  // Its text is used again.
+    WCHAR* const kept = posted_texts_.Keep(barcode.text);
+    announced_.push_back({barcode, kept});
+    posted_text = kept;
+  }
+  PostMessageW(window_, MSG_SCAN1D_RESULT, reinterpret_cast<WPARAM>(posted_text), 1);
 }
 
 void SerialEngine::Scan1DReadThread(const StopSignal& stop) {
@@ -145,12 +157,13 @@ void SerialEngine::Scan1DReadThread(const StopSignal& stop) {
 }
 
 void SerialEngine::Deliver(ByteView line) {
-  const Barcode barcode = Keep(line);
+  const Barcode barcode = Decode1DLine(line, code_id_letters_);
   if (request_.key_emulation) {
+    // Typing delivers it, as it does for the SSI engine, so there is nothing left to fetch.
     WedgeScanText(barcode.text, ScanSource::k1DEngine);
     SignalGoodScan(ScanSource::k1DEngine);
   } else {
-    PostMessageW(window_, MSG_SCAN1D_RESULT, reinterpret_cast<WPARAM>(posted_text_), 1);
+    Announce(barcode);
   }
 }
 

@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include <atomic>
+#include <deque>
 #include <optional>
 
 #include "common/lock.h"
 #include "common/serial_port.h"
 #include "common/worker_thread.h"
+#include "platform/posted_buffers.h"
 #include "platform/scanners/barcode.h"
 #include "platform/scanners/line_codec.h"
 #include "platform/scanners/scan_request.h"
@@ -31,7 +33,7 @@ class SerialEngine {
 
   void SetNotifyWindow(HWND window) { window_ = window; }
 
-  // The latest barcode, once; nothing if it has no text.
+  // The oldest barcode that was announced and not yet taken.
   std::optional<Barcode> TakeBarcode();
 
   // Pulls the trigger and waits for a barcode.
@@ -47,7 +49,7 @@ class SerialEngine {
   bool OpenPort(const COMMTIMEOUTS& timeouts);
   void ApplyConfiguration(ByteView reply);
   std::optional<Bytes> AwaitLine();
-  Barcode Keep(ByteView line);
+  void Announce(const Barcode& barcode);
   void Scan1DReadThread(const StopSignal& stop);
   void Deliver(ByteView line);
 
@@ -59,9 +61,16 @@ class SerialEngine {
   std::atomic<bool> configuration_sent_ = false;
   std::atomic<bool> code_id_letters_ = false;
 
-  CriticalSection lock_;  // For the next two.
-  Barcode latest_;
-  WCHAR posted_text_[kLongestLine + 1] = {};  // Its text, where a message can point to it.
+  // An announced barcode, with the text that its message points to.
+  struct Announced {
+    Barcode barcode;
+    WCHAR* posted_text;
+  };
+  static constexpr std::size_t kKeptBarcodes = 16;
+
+  CriticalSection lock_;             // For the next two.
+  std::deque<Announced> announced_;  // Oldest first; never more than there are posted texts.
+  PostedBuffers<WCHAR, kLongestLine, kKeptBarcodes> posted_texts_;
 
   SerialPort port_;
   WorkerThread reader_;

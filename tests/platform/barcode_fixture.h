@@ -22,15 +22,20 @@ namespace ov410::test {
 using namespace wince::control;
 
 // Calls a result export on buffers of just those sizes, which hold "old", "old" and "?". Gives
-// "result|text|name|letter".
+// "result|text|name|letter", and "|past the end" if anything was written beyond a buffer.
 inline std::string Fetch(int (*call)(WCHAR*, WCHAR*, WCHAR*), std::size_t text_size,
                          std::size_t name_size) {
-  std::vector<WCHAR> text(text_size), name(name_size), letter{u'?', 0};
+  constexpr WCHAR kGuard = u'#';
+  std::vector<WCHAR> text(text_size + 1), name(name_size + 1), letter{u'?', 0, kGuard};
+  text.back() = name.back() = kGuard;
   std::ranges::copy(u"old", text.begin());
   std::ranges::copy(u"old", name.begin());
   std::string fetched = std::to_string(call(text.data(), name.data(), letter.data()));
   for (const auto* buffer : {&text, &name, &letter}) {
     fetched += '|' + ToMultiByte(buffer->data(), CP_UTF8);
+  }
+  if (text.back() != kGuard || name.back() != kGuard || letter.back() != kGuard) {
+    fetched += "|past the end";
   }
   return fetched;
 }

@@ -65,6 +65,9 @@ TEST_F(KeyboardWedgeTest, PastesThroughTheClipboard) {
   ASSERT_TRUE(OpenClipboard(nullptr));
   Scan(u"2", 2, 5);
   EXPECT_EQ(TakePressedKeys(), "32 09") << "A paste would have repeated the last barcode.";
+  Scan(u"한글 1", 2, 5);
+  EXPECT_EQ(TakePressedKeys(), "") << "Typed without its first characters it is another barcode.";
+  EXPECT_THAT(task_bar_.TakeMessages(), testing::ElementsAre(Message{1525, 0, 0}));
   CloseClipboard();
   for (const char* call : {"LocalAlloc", "SetClipboardData"}) {
     MakeFail(call);

@@ -53,6 +53,22 @@ TEST_F(RadiosTest, BothLibrariesKeepOneStateFile) {
   EXPECT_EQ(OV410_WLAN_OnOff(0), 0);
 }
 
+TEST_F(RadiosTest, TwoLibrariesSwitchingAtOnceLoseNoState) {
+  constexpr int kSwitches = 200;
+  const InBackground bluetooth([] {
+    for (int i = 0; i < kSwitches; ++i) OV410_Bluetooth_OnOff(i % 2);
+  });
+  int lost = 0;
+  for (int i = 0; i < kSwitches; ++i) {
+    const int on = i % 2;
+    OV_WLAN_OnOff(on);
+    const Bytes file = ReadDeviceFile(kStateFile);
+    constexpr std::size_t kWlanState = 2 + 44;  // After the mark and the Bluetooth record.
+    if (file.size() <= kWlanState || file[kWlanState] != '0' + on) ++lost;
+  }
+  EXPECT_EQ(lost, 0);
+}
+
 TEST_F(RadiosTest, MissingAndDamagedRecordsBecomeZeros) {
   const std::pair<Bytes, const char*> cases[] = {{{}, "1000000000"},
                                                  {Hex("FF"), "1000000000"},

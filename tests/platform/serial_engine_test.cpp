@@ -75,6 +75,31 @@ TEST_F(SerialEngineTest, NamesTheSymbologyByItsLetter) {
   }
 }
 
+TEST_F(SerialEngineTest, KeepsEachBarcodeUntilItIsFetched) {
+  Open();
+  Receive(Ascii("M111\rA222\r"));
+  const auto messages = window_.TakeMessages();
+  ASSERT_EQ(messages.size(), 2u);
+  const auto text_of = [&](std::size_t i) {
+    return std::u16string(TextAt(reinterpret_cast<const WCHAR*>(messages[i].wparam)));
+  };
+  EXPECT_EQ(text_of(0), u"111");
+  EXPECT_EQ(text_of(1), u"222");
+  EXPECT_EQ(Collect(), "1|111|CODE39|M");
+  EXPECT_EQ(text_of(0), u"") << "A text that has been fetched is gone.";
+  EXPECT_EQ(text_of(1), u"222");
+  EXPECT_EQ(Collect(), "1|222|UPC-A|A");
+  EXPECT_EQ(Collect(), "0|||?");
+
+  // The oldest go when more arrive than the library keeps, and the texts of the others stay.
+  for (int i = 0; i < 20; ++i) Receive(Ascii("M" + std::to_string(i) + "\r"));
+  const auto many = window_.TakeMessages();
+  ASSERT_EQ(many.size(), 20u);
+  EXPECT_EQ(TextAt(reinterpret_cast<const WCHAR*>(many[4].wparam)), u"4");
+  for (int i = 4; i < 20; ++i) EXPECT_EQ(Collect(), "1|" + std::to_string(i) + "|CODE39|M");
+  EXPECT_EQ(Collect(), "0|||?");
+}
+
 TEST_F(SerialEngineTest, AsksForTheConfigurationOnlyAtTheFirstOpen) {
   Open(kWithoutLetters);
   EXPECT_EQ(OV410_1D_TC_Open(), 0);

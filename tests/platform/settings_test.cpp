@@ -101,12 +101,13 @@ TEST_F(SettingsTest, ASoundIsPlayedIfItsFileExists) {
   OV410_PlaySuccessSound(nullptr);
 
   const PlayedSound played{u"\\삑%s.wav", kWithoutWaitOrDefault};
-  EXPECT_THAT(TakeSounds(), ElementsAre(played, played));
+  const PlayedSound stopped{u"", kWithoutWaitOrDefault};
+  EXPECT_THAT(TakeSounds(), ElementsAre(played, played, stopped));
   EXPECT_THAT(TakeDebugOutput(),
               ElementsAre(u"\t\t[ mdovautil ]\tdovautil_PlaySuccessSound(\\삑%s.wav)\t\n",
                           u"\t\t[ mdovautil ]\tdovautil_PlayFailSound(\\삑%s.wav)\t\n",
                           u"\t\t[ mdovautil ]\tno have \\none.wav\t\n",
-                          u"\t\t[ mdovautil ]\tno have \t\n"));
+                          u"\t\t[ mdovautil ]\tdovautil_PlaySuccessSound()\t\n"));
 }
 
 TEST_F(SettingsTest, TheVolumeIsSetOnBothChannelsAndHeard) {

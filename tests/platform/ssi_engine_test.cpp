@@ -39,8 +39,8 @@ class SsiEngineTest : public EngineTest {
     engine_->TakeWritten();
   }
 
-  static std::string Collect() { return Fetch(OV410_1D_TC_Result, 512, 20); }
-  static constexpr const char* kNothing = "1||Not Applicable|";
+  static std::string Collect() { return Fetch(OV410_1D_TC_Result, 512, 12); }
+  static constexpr const char* kNothing = "1||Not Applica|";
 };
 
 TEST_F(SsiEngineTest, GoesFromOpenThroughABarcodeToClose) {
@@ -123,7 +123,7 @@ TEST_F(SsiEngineTest, DispatchesEveryPacketHoweverTheBytesAreSplit) {
     EXPECT_EQ(window_.TakeMessages(), std::vector(3, kAnnouncement));
     EXPECT_EQ(engine_->TakeWritten(), kHostAck + kHostAck + kHostAck);
     EXPECT_EQ(Collect(), "1|123|EAN 13|F");
-    EXPECT_EQ(Collect(), "1|" + longest + "|UPC A with 5 Supps|");
+    EXPECT_EQ(Collect(), "1|" + longest + "|UPC A with |");
     EXPECT_EQ(Collect(), "1|9|Unknown|A");
   }
 }

@@ -239,6 +239,9 @@ TEST_F(LinkTest, WakingTakesNoMessageOfTheApplication) {
 TEST_F(LinkTest, OutlivesABabblingAndAnUnpluggedModule) {
   Open();
   EXPECT_THAT(Hear(Hex("7E 05 6E") + Bytes(9000, 'x') + Hex("7D")), IsEmpty());
+  EXPECT_EQ(Hear(Hex("7E 05 6E") + Bytes(9000, 'x') + kFirstTag),
+            (Heard{{kLongData, u"1000AAAA0001"}}))
+      << "What overflows is dropped up to the start of the next frame.";
   EXPECT_EQ(Hear(Hex("7E 05 6E") + Bytes(3000, 'x') + Hex("7D")),
             (Heard{{kData, std::u16string(1528, u'x')}}));
   EXPECT_EQ(Hear(kFirstTag), (Heard{{kLongData, u"1000AAAA0001"}}));

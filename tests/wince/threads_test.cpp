@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <list>
 #include <thread>
@@ -101,6 +104,66 @@ TEST_F(ThreadsTest, AMutexIsFreeOnceItsOwnerHasReleasedItAsOftenAsItTookIt) {
     Sleep(10);
     EXPECT_TRUE(ReleaseMutex(mutex.get()));
   }
+}
+
+// One byte through a pipe of the host, to keep two processes in step.
+void Signal(int pipe) { ASSERT_EQ(write(pipe, "!", 1), 1); }
+void AwaitSignal(int pipe) {
+  char signal = 0;
+  ASSERT_EQ(read(pipe, &signal, 1), 1);
+}
+
+TEST_F(ThreadsTest, ANamedMutexIsOneForAllProcessesAndIsAbandonedWithItsOwner) {
+  constexpr WCHAR kName[] = u"one for all";
+  InChildProcess([&] {
+    int to_parent[2], to_child[2];
+    ASSERT_EQ(pipe(to_parent), 0);
+    ASSERT_EQ(pipe(to_child), 0);
+    if (fork() == 0) {
+      const HANDLE mutex = CreateMutexW(nullptr, TRUE, kName);
+      EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+      EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0) << "Its owner may take it again.";
+      Signal(to_parent[1]);
+      AwaitSignal(to_child[0]);
+      std::_Exit(0);  // Without releasing it.
+    }
+    AwaitSignal(to_parent[0]);
+    const UniqueHandle mutex(CreateMutexW(nullptr, TRUE, kName));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(WaitForSingleObject(mutex.get(), 0), WAIT_TIMEOUT);
+    EXPECT_FALSE(ReleaseMutex(mutex.get()));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
+    Signal(to_child[1]);
+    EXPECT_EQ(WaitForSingleObject(mutex.get(), INFINITE), WAIT_ABANDONED);
+    wait(nullptr);
+    EXPECT_TRUE(ReleaseMutex(mutex.get()));
+    EXPECT_EQ(WaitForSingleObject(mutex.get(), 0), WAIT_OBJECT_0) << "It was released.";
+    EXPECT_TRUE(ReleaseMutex(mutex.get()));
+    EXPECT_FALSE(ReleaseMutex(mutex.get()));
+  });
+}
+
+TEST_F(ThreadsTest, TwoProcessesTakeTurnsWithANamedMutex) {
+  constexpr int kTurns = 200;
+  const auto take_turns = [] {
+    const UniqueHandle mutex(CreateMutexW(nullptr, FALSE, u"turns"));
+    for (int turn = 0; turn < kTurns; ++turn) {
+      ASSERT_EQ(WaitForSingleObject(mutex.get(), INFINITE), WAIT_OBJECT_0);
+      const Bytes count = ReadDeviceFile(u"\\count");
+      WriteDeviceFile(u"\\count", Ascii(std::to_string(std::stoi(std::string(AsText(count))) + 1)));
+      ASSERT_TRUE(ReleaseMutex(mutex.get()));
+    }
+  };
+  WriteDeviceFile(u"\\count", Ascii("0"));
+  InChildProcess([&] {
+    const bool is_second = fork() == 0;
+    take_turns();
+    if (is_second) std::exit(::testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
+    int status = 0;
+    wait(&status);
+    EXPECT_EQ(status, 0);
+  });
+  EXPECT_EQ(ReadDeviceFile(u"\\count"), Ascii(std::to_string(2 * kTurns)));
 }
 
 TEST_F(RealTimeTest, TheRealClockIsTheDefault) {

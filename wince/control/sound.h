@@ -9,7 +9,7 @@
 namespace wince::control {
 
 struct PlayedSound {
-  std::u16string path;
+  std::u16string path;  // Empty for a call that stopped the sound that played.
   DWORD flags = 0;
 
   bool operator==(const PlayedSound&) const = default;

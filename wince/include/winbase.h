@@ -29,6 +29,8 @@ DWORD WINAPI GetCurrentThreadId(void);
 
 #define INFINITE 0xFFFFFFFFu
 #define WAIT_OBJECT_0 0u
+#define WAIT_ABANDONED 0x80u
+#define WAIT_ABANDONED_0 0x80u
 #define WAIT_TIMEOUT 258u
 #define WAIT_FAILED 0xFFFFFFFFu
 
@@ -38,7 +40,11 @@ HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manual_reset, BOOL signal
 BOOL WINAPI SetEvent(HANDLE event);
 BOOL WINAPI ResetEvent(HANDLE event);
 
-/* Mutexes and semaphores have no names here: `name` must be null. */
+/* A named mutex is one for all processes of the terminal. Creating one of a name that a process
+ * holds a handle to opens that mutex, ignores `owned` and leaves ERROR_ALREADY_EXISTS as the last
+ * error. Its owner is a thread, which may take it again and must release it as often. When the
+ * process of its owner ends without releasing it, the next wait that takes it gives WAIT_ABANDONED.
+ * Semaphores have no names here: `name` must be null. */
 HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL owned, LPCWSTR name);
 BOOL WINAPI ReleaseMutex(HANDLE mutex);
 HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES, LONG count, LONG maximum, LPCWSTR name);

@@ -103,8 +103,9 @@ BOOL KernelIoControl(DWORD code, LPVOID input, DWORD input_size, LPVOID output, 
   return TRUE;
 }
 
-BOOL GetSystemPowerStatusEx(SYSTEM_POWER_STATUS_EX* status, BOOL) {
+BOOL GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX status, BOOL) {
   if (MustFail(__func__)) return FALSE;
+  if (!status) return Fail(ERROR_INVALID_PARAMETER);
   *status = {};
   status->BatteryLifePercent = battery_percent;
   return TRUE;

@@ -89,9 +89,12 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_for_a
   if (!list) return WAIT_FAILED;
 
   std::optional<DWORD> index;
+  bool abandoned = false;
   SystemLock().WaitUntil(DeadlineAfter(milliseconds), [&] {
     index = list->TryAcquire();
+    if (index) abandoned = list->TookAbandoned(*index);
     return index.has_value();
   });
-  return index ? WAIT_OBJECT_0 + *index : WAIT_TIMEOUT;
+  if (!index) return WAIT_TIMEOUT;
+  return (abandoned ? WAIT_ABANDONED_0 : WAIT_OBJECT_0) + *index;
 }

@@ -24,6 +24,10 @@ class Waitable : public Object {
  public:
   // If the object is signalled, takes it for that thread. Runs under the system lock.
   virtual bool TryAcquire(DWORD thread_id) = 0;
+
+  // Whether what TryAcquire has just taken was a mutex that its owner left behind when it ended.
+  // Runs under the system lock.
+  virtual bool TakeAbandonment() { return false; }
 };
 
 // What ReadFile and WriteFile work on. Both give the number of bytes, or nothing with the last
@@ -56,6 +60,9 @@ class WaitList {
 
   // Takes the first signalled object and gives its index. Call it under the system lock.
   std::optional<DWORD> TryAcquire() const;
+
+  // Whether the object that TryAcquire took had been abandoned. Call it under the system lock.
+  bool TookAbandoned(DWORD index) const { return objects_[index]->TakeAbandonment(); }
 
  private:
   DWORD thread_id_ = GetCurrentThreadId();

@@ -39,8 +39,9 @@ using namespace wince;
 
 BOOL PlaySoundW(LPCWSTR path, HMODULE, DWORD flags) {
   if (MustFail(__func__)) return FALSE;
-  if (!SoundExists(ViewOf(path))) return Fail(ERROR_FILE_NOT_FOUND);
-  Forever<Journal<control::PlayedSound>>().Add({path, flags});
+  // A null path stops the sound that plays, which always succeeds.
+  if (path && !SoundExists(ViewOf(path))) return Fail(ERROR_FILE_NOT_FOUND);
+  Forever<Journal<control::PlayedSound>>().Add({path ? path : u"", flags});
   return TRUE;
 }
 
