@@ -193,8 +193,117 @@ void KwanModule(Ports& ports, const std::filesystem::path& dosdevices) {
   }
 }
 
+// ---- The "M" module: frames of two command letters, between 02 and 03 with an XOR check ----
+
+Bytes Ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+Bytes StxFrame(std::uint8_t from, std::uint8_t to, const Bytes& payload) {
+  constexpr std::uint8_t kStart = 0x02;
+  constexpr std::uint8_t kEnd = 0x03;
+  Bytes frame{kStart, from, to, static_cast<std::uint8_t>(payload.size())};
+  ov410::Append(frame, payload);
+  std::uint8_t check = 0;
+  for (std::size_t i = 1; i < frame.size(); ++i) check ^= frame[i];
+  frame.push_back(check);
+  frame.push_back(kEnd);
+  return frame;
+}
+Bytes StxRequest(std::string_view letters, std::string_view parameters) {
+  return StxFrame(0x01, 0xFF, Ascii(letters) + Hex(parameters));
+}
+Bytes StxReply(std::string_view letters, std::string_view status_and_data) {
+  return StxFrame(0xFF, 0x01, Ascii(letters) + Hex(status_and_data));
+}
+
+// An "M" module that tells its firmware version and, in each of two readings, sends two tags, the
+// first three times and the second twice.
+void StxModule(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& port = ports.try_emplace(8, 8, dosdevices).first->second;
+  const Bytes version = StxReply("fv", "01" + ov410::ToHex(Ascii("V2.5")));
+  const Bytes gen2_tags = StxRequest("HS", "00 00 01 0A 00 50");
+  const Bytes done = StxReply("hs", "01");
+  const auto tag = [](std::string_view last) {
+    return StxReply("ac", "01 50 00 00 3000303402420C4100000000000" + std::string(last));
+  };
+  const Bytes tags = tag("1") + tag("1") + tag("2") + tag("1") + tag("2");
+
+  port.Expect(StxRequest("FV", "00 00"), version);  // Detection.
+  port.Expect(gen2_tags, done);                     // The protocol code, once detected.
+  port.Expect(StxRequest("FV", "00 00"), version);
+  for (int reading = 0; reading < 2; ++reading) {
+    port.Expect(gen2_tags, done);
+    port.Expect(StxRequest("HS", "00 00 01 13 00 20"), done);
+    port.Expect(StxRequest("AC", "50 01"), tags, 100);
+    port.Expect(StxRequest("AC", "00 FF"), StxReply("ac", "01"));
+  }
+  port.Always(StxRequest("AC", "00 FF"), StxReply("ac", "01"));
+}
+
+// ---- OV410Lib's devices ----
+
+// An SSI scan engine on COM1 that takes its settings and is sent to sleep, and
+// an RF1 reader on COM9 that answers a block read with its data and the tag's UID.
+void TerminalDevices(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& engine = ports.try_emplace(1, 1, dosdevices).first->second;
+  const Bytes ack = Hex("04 D0 00 00 FF 2C");
+  engine.Expect(Hex("00 13 C6 04 08 FF 80 00 8A 08 2D 02 EE 01 EB 00 9F 01 88 FF F8 DA"), ack);
+  engine.Expect(Hex("0A C7 04 08 80 8A 2D EE EB 9F FB 74"), Hex("07 C6 00 00 FF 80 00 FD B4"));
+  // No barcode is sent: the host waits for the engine's bytes with WaitCommEvent, which Wine
+  // cannot do on a pseudo-terminal, since it asks for the modem lines as well, and a
+  // pseudo-terminal has none.
+  engine.Expect(Hex("04 EB 04 08 FF 05"), ack);  // To sleep.
+
+  ScriptedPort& reader = ports.try_emplace(9, 9, dosdevices).first->second;
+  constexpr char kStart = 0x02;
+  constexpr char kEnd = 0x03;
+  constexpr char kAcknowledge = 0x06;
+  reader.Expect(Ascii(std::string{kStart} + "R0203" + kEnd),
+                Ascii(std::string{kAcknowledge, kStart} + "0011223344556677" + kEnd + kEnd +
+                      "E0040100A1B2C3D4\r\n"));
+}
+
+// ---- The serial UHF module: frames between 7E and 7D ----
+
+// The length byte and the check byte are given, not computed.
+Bytes TildeFrame(std::uint8_t length, std::string_view payload, std::uint8_t check) {
+  constexpr std::uint8_t kStart = 0x7E;
+  constexpr std::uint8_t kEnd = 0x7D;
+  return Bytes{kStart, length} + Ascii(payload) + Bytes{check, kEnd};
+}
+
+// A serial UHF module on COM9 that wakes, tells firmware 83, reads three tags in a continuous
+// reading, and locks a tag.
+void UhfModule(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& module = ports.try_emplace(9, 9, dosdevices).first->second;
+  module.Always(Hex("00"), Hex("7E 02 90 90 7D"), 5);
+  const Bytes first_tag = TildeFrame(0x0E,
+                                     "\xA0"
+                                     "1000AAAA0001",
+                                     0xA0);
+  const Bytes second_tag = TildeFrame(0x0E,
+                                      "\xA0"
+                                      "1000AAAA0002",
+                                      0xA3);
+  module.Expect(Hex("7E 03 6D 76 1B 7D"), TildeFrame(0x05, "nv83", 0x13), 5);
+  // The host fetches each tag when it is announced, and the next one replaces one not yet fetched.
+  module.Expect(Hex("7E 03 60 67 07 7D"), first_tag, 20);
+  module.SendAfterStep(2, second_tag, 100);
+  module.SendAfterStep(2, first_tag, 100);
+  // The stop byte is not looked for: the host purges its output right after writing it, which
+  // drops it from a pseudo-terminal under Wine before it is read.
+  module.Expect(TildeFrame(0x16, "`l 0282 0282 1234ABCD", 0x2C),
+                TildeFrame(0x04,
+                           "\xAE"
+                           "01",
+                           0xAE ^ '0' ^ '1'),
+                20);
+}
+
 const std::map<std::string, std::function<void(Ports&, const std::filesystem::path&)>> kScripts = {
+    {"uhf", UhfModule},
+    {"terminal", TerminalDevices},
     {"kwan", KwanModule},
+    {"stx", StxModule},
 };
 
 int Run(char** command, Ports& ports) {
