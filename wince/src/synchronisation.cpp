@@ -94,7 +94,7 @@ class MutexOwnership {
 
   bool IsUsable() const { return own_opening_ && service_opening_; }
 
-  // Called when this process is the first to have the mutex.
+  // Called, under the system lock, when this process is the first to have the mutex.
   void Reset() const { Mark(kFree); }
 
   // Runs under the system lock, and so never waits for another process.
@@ -212,7 +212,10 @@ std::pair<std::shared_ptr<NamedMutex>, bool> OpenNamedMutex(std::u16string_view 
   if (!presence) return {Fail<std::nullptr_t>(ERROR_ACCESS_DENIED), false};
   // Only the first process gets the presence byte for itself; it then shares it with the others.
   const bool existed = !LockByte(presence.get(), kPresenceByte, F_WRLCK, false);
-  if (!existed) ownership->Reset();
+  if (!existed) {
+    const SystemLock system_lock;  // Another thread of this process may be letting the mutex go.
+    ownership->Reset();
+  }
   if (!LockByte(presence.get(), kPresenceByte, F_RDLCK, true)) {
     return {Fail<std::nullptr_t>(ERROR_ACCESS_DENIED), false};
   }
