@@ -52,6 +52,10 @@ static void ReadForAMoment(HWND window) {
 
 int main(void) {
   HWND window = CreateWindowExW(0, TEXT("static"), TEXT(""), 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL);
+  if (!window) {
+    fputs("There is no window for the reader's messages.\n", stderr);
+    return 1;
+  }
 
   puts("Powering the UHF module on...");
   const int ready = OV_UHF_PowerON() && OV_UHF_HWND(window) && OV_UHF_Open();
