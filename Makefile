@@ -67,7 +67,7 @@ check-windows:
 	$(call build,windows-i686,$(WINDOWS_PACKAGES))
 	tools/check-windows-dlls build/windows
 	tools/check-declarations
-	$(call build,default,,device_peer)
+	$(call build,default,,device_peer web_peer)
 	tools/check-on-wine build/windows build/default
 
 bench: build
