@@ -8,19 +8,11 @@
 #include <vector>
 
 #include "tests/windows/check.h"
+#include "tests/windows/program.h"
 
 namespace {
 
-// Lets the library's timers and messages run for a while, or until `done`.
-template <typename Done>
-void PumpUntil(DWORD milliseconds, Done done) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < milliseconds) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  }
-}
+using ov410::wine::PumpUntil;
 
 std::string IdAt(int index) {
   BYTE id[KW_MAX_TAG_SIZE] = {};

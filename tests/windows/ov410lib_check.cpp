@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "tests/windows/check.h"
+#include "tests/windows/program.h"
 
 namespace {
+
+using ov410::wine::MakeMessageWindow;
+using ov410::wine::Narrow;
+using ov410::wine::PumpUntil;
 
 struct Posted {
   UINT id;
@@ -18,12 +23,6 @@ struct Posted {
 };
 
 std::vector<Posted> posted;
-
-std::string Narrow(const WCHAR* text) {
-  char narrow[1024] = {};
-  WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
-  return narrow;
-}
 
 LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == MSG_SCAN1D_RESULT) {
@@ -38,16 +37,6 @@ LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpar
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-template <typename Done>
-void PumpUntil(DWORD milliseconds, Done done) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < milliseconds) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  }
-}
-
 // "result|text|name|letter"
 std::string Barcode() {
   WCHAR text[OV410_1D_TEXT_SIZE] = L"old";
@@ -55,16 +44,6 @@ std::string Barcode() {
   WCHAR letter[OV410_1D_LETTER_SIZE] = L"?";
   const int result = OV410_1D_TC_Result(text, name, letter);
   return std::to_string(result) + '|' + Narrow(text) + '|' + Narrow(name) + '|' + Narrow(letter);
-}
-
-HWND MakeWindow() {
-  WNDCLASSW type{};
-  type.lpfnWndProc = OnMessage;
-  type.hInstance = GetModuleHandleW(nullptr);
-  type.lpszClassName = L"TerminalWindow";
-  RegisterClassW(&type);
-  return CreateWindowW(L"TerminalWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance,
-                       nullptr);
 }
 
 void CheckSsiEngine(HWND window) {
@@ -115,7 +94,7 @@ void CheckRf1Reader(HWND window) {
 }  // namespace
 
 int main() {
-  const HWND window = MakeWindow();
+  const HWND window = MakeMessageWindow(L"TerminalWindow", OnMessage);
   EXPECT(window != nullptr);
   CheckSsiEngine(window);
   CheckRf1Reader(window);

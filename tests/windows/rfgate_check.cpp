@@ -9,8 +9,12 @@
 
 #include "simulator/host_radio/pzdrfid_radio.h"
 #include "tests/windows/check.h"
+#include "tests/windows/program.h"
 
 namespace {
+
+using ov410::wine::MakeMessageWindow;
+using ov410::wine::PumpUntil;
 
 const std::string kFirstTag = "3000303402420C41000000000001";
 const std::string kSecondTag = "3000303402420C41000000000002";
@@ -27,17 +31,6 @@ std::string Hex(const BYTE* bytes, int length) {
     text += digits;
   }
   return text;
-}
-
-// Lets messages run for a while, or until `done`.
-template <typename Done>
-void PumpUntil(DWORD milliseconds, Done done) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < milliseconds) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  }
 }
 
 LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -146,13 +139,7 @@ void CheckReading() {
   EXPECT_EQ(rfGetDuplicationCheck(), 1);
   const std::vector<std::string> each_once = {kFirstTag, kSecondTag};
 
-  WNDCLASSW type{};
-  type.lpfnWndProc = OnMessage;
-  type.hInstance = GetModuleHandleW(nullptr);
-  type.lpszClassName = L"TagWindow";
-  RegisterClassW(&type);
-  const HWND window = CreateWindowW(L"TagWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    type.hInstance, nullptr);
+  const HWND window = MakeMessageWindow(L"TagWindow", OnMessage);
   EXPECT(window != nullptr);
   EXPECT_EQ(rfReadPortalIDHWND(window, 0), 1);
   PumpUntil(5'000, [] { return window_tags.size() >= 2; });

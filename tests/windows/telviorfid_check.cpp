@@ -9,17 +9,15 @@
 #include <string>
 
 #include "tests/windows/check.h"
+#include "tests/windows/program.h"
 
 namespace {
 
+using ov410::wine::Narrow;
+
 constexpr int kId = 0;
 
-std::string Utf8(const WCHAR* text) {
-  if (!text) return "(null)";
-  char narrow[1024] = {};
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
-  return narrow;
-}
+std::string Utf8(const WCHAR* text) { return Narrow(text, CP_UTF8); }
 
 std::wstring Url(const char* port, const wchar_t* path) {
   std::wstring url = L"http://127.0.0.1:";

@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "tests/windows/check.h"
+#include "tests/windows/program.h"
 
 namespace {
+
+using ov410::wine::MakeMessageWindow;
+using ov410::wine::Narrow;
+using ov410::wine::PumpUntil;
 
 struct Announced {
   UINT id;
@@ -18,12 +23,6 @@ struct Announced {
 
 std::vector<Announced> announced;
 
-std::string Narrow(const WCHAR* text) {
-  char narrow[OV_UHF_TEXT_CAPACITY * 2] = {};
-  WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
-  return narrow;
-}
-
 LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message != UHF_MSG_LONGDATA && message != UHF_MSG_RESULT)
     return DefWindowProcW(window, message, wparam, lparam);
@@ -31,16 +30,6 @@ LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpar
   OV_UHF_GET_RESULT(text);
   announced.push_back({message, Narrow(text)});
   return 0;
-}
-
-template <typename Done>
-void PumpUntil(DWORD milliseconds, Done done) {
-  const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < milliseconds) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  }
 }
 
 // The texts of what was announced, as "id text|id text", once `count` have come.
@@ -58,13 +47,7 @@ std::string Take(std::size_t count) {
 }  // namespace
 
 int main() {
-  WNDCLASSW type{};
-  type.lpfnWndProc = OnMessage;
-  type.hInstance = GetModuleHandleW(nullptr);
-  type.lpszClassName = L"ReaderWindow";
-  RegisterClassW(&type);
-  const HWND window = CreateWindowW(L"ReaderWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    type.hInstance, nullptr);
+  const HWND window = MakeMessageWindow(L"ReaderWindow", OnMessage);
 
   const DWORD start = GetTickCount();
   EXPECT(OV_UHF_PowerON() != 0);
