@@ -58,10 +58,10 @@ void ContinuousInventory::OnTag(const ModulePacket& packet) {
 }
 
 void ContinuousInventory::DeliverTags() {
-  if (window_.IsOwnThread()) delivery_posted_ = false;
+  delivery_posted_ = false;
 
   // A tag that comes while the callback runs, in a wait that it has called, waits its turn.
-  if (!window_.IsOwnThread() || std::exchange(delivering_, true)) return;
+  if (std::exchange(delivering_, true)) return;
   while (callback_ && link_.IsOpen() && !tags_waiting_.empty()) {
     // Each call keeps its own hold on the bytes, for the callback may let the next tag through.
     const auto tag = last_tag_ = tags_waiting_.front();
