@@ -13,8 +13,8 @@ namespace ov410::dialup {
 namespace {
 
 constexpr std::size_t kMaxEntries = 20;
-constexpr WCHAR kSystemEntryMark =
-    TEXT('`');  // Begins the names of the terminal's own cable links.
+// Begins the names of the terminal's own cable links.
+constexpr WCHAR kSystemEntryMark = TEXT('`');
 constexpr DWORD kStatusInterval = 1000;
 
 std::optional<RASENTRYNAME> ChooseEntry() {

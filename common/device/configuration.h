@@ -16,15 +16,22 @@ inline constexpr WCHAR kConfigKey[] = TEXT("ControlPanel\\Config");
 
 // The names of the module configuration values in that key.
 namespace module_value {
-inline constexpr WCHAR kExtendedRules[] = TEXT("0");  // 1: "11", "20" and "32" count.
-inline constexpr WCHAR kScanEngine[] = TEXT("1");     // 3: the 1D engine speaks SSI.
-inline constexpr WCHAR kUhfOnStgp1[] = TEXT("4");     // 1: the UHF module hangs on STGP1.
-inline constexpr WCHAR kHfReader[] = TEXT("11");  // 1: the 13.56 MHz reader also hangs on STGP1.
-inline constexpr WCHAR kGps[] = TEXT("20");       // 1: GPS on STGP1; 7: on both power lines.
-inline constexpr WCHAR kPhoneOwnsModem[] =
-    TEXT("32");                                        // 1: modem commands go to the phone program.
-inline constexpr WCHAR kUsesPowerCode[] = TEXT("33");  // Not 0: the power code replaces STGP0.
-inline constexpr WCHAR kWlanIsCard[] = TEXT("Version");  // Not 0: the CF card driver switches WLAN.
+// 1: "11", "20" and "32" count.
+inline constexpr WCHAR kExtendedRules[] = TEXT("0");
+// 3: the 1D engine speaks SSI.
+inline constexpr WCHAR kScanEngine[] = TEXT("1");
+// 1: the UHF module hangs on STGP1.
+inline constexpr WCHAR kUhfOnStgp1[] = TEXT("4");
+// 1: the 13.56 MHz reader also hangs on STGP1.
+inline constexpr WCHAR kHfReader[] = TEXT("11");
+// 1: GPS on STGP1; 7: on both power lines.
+inline constexpr WCHAR kGps[] = TEXT("20");
+// 1: modem commands go to the phone program.
+inline constexpr WCHAR kPhoneOwnsModem[] = TEXT("32");
+// Not 0: the power code replaces STGP0.
+inline constexpr WCHAR kUsesPowerCode[] = TEXT("33");
+// Not 0: the CF card driver switches WLAN.
+inline constexpr WCHAR kWlanIsCard[] = TEXT("Version");
 }  // namespace module_value
 
 // 0 if the value is missing.
