@@ -143,7 +143,9 @@ TEST_F(ThreadsTest, ANamedMutexIsOneForAllProcessesAndIsAbandonedWithItsOwner) {
   });
 }
 
-TEST_F(ThreadsTest, TwoProcessesTakeTurnsWithANamedMutex) {
+// Two threads in each process, so that a thread often takes the mutex back while the other waits
+// for the other process to let it go.
+TEST_F(ThreadsTest, ThreadsOfTwoProcessesTakeTurnsWithANamedMutex) {
   constexpr int kTurns = 200;
   const auto take_turns = [] {
     const UniqueHandle mutex(CreateMutexW(nullptr, FALSE, u"turns"));
@@ -157,13 +159,16 @@ TEST_F(ThreadsTest, TwoProcessesTakeTurnsWithANamedMutex) {
   WriteDeviceFile(u"\\count", Ascii("0"));
   InChildProcess([&] {
     const bool is_second = fork() == 0;
-    take_turns();
+    {
+      const InBackground other_thread(take_turns);
+      take_turns();
+    }
     if (is_second) std::exit(::testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
     int status = 0;
     wait(&status);
     EXPECT_EQ(status, 0);
   });
-  EXPECT_EQ(ReadDeviceFile(u"\\count"), Ascii(std::to_string(2 * kTurns)));
+  EXPECT_EQ(ReadDeviceFile(u"\\count"), Ascii(std::to_string(4 * kTurns)));
 }
 
 TEST_F(RealTimeTest, TheRealClockIsTheDefault) {
