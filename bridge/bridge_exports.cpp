@@ -27,29 +27,20 @@ void BridgeTagCallback(const BYTE* id, int length) {
   SendMessageW(tag_window, RF_MSG_NEWTAG, 0, 0);
 }
 
-// rfgate may outlive this library, and some of its modules keep a callback even after a stop. Only
-// disconnecting makes them all forget it.
-class CallbackLoan {
- public:
-  ~CallbackLoan() {
-    if (!lent_) return;
+HINSTANCE this_library = nullptr;
 
-    // rfgate cannot wait for a thread that is itself waiting for the window procedure we are in.
-    while (ReplyMessage(0)) {
-    }
-    rfDisConnection();
-  }
-
-  TagCallback Lend() {
-    lent_ = true;
-    return BridgeTagCallback;
-  }
-
- private:
-  std::atomic<bool> lent_ = false;
-};
-
-CallbackLoan callback_loan;
+// Once rfgate has been given the callback, this library stays loaded as long as the process: rfgate
+// may outlive it, and some of its modules keep a callback even after a stop. Nothing can tell the
+// bridge whether rfgate still holds it, so ending rfgate's reading at the unload might end one that
+// the application has since started for itself. That could not be done from the unload either,
+// which would wait for rfgate's thread while the system's loader holds up every thread's end.
+TagCallback LendCallback() {
+  [[maybe_unused]] static const HMODULE kept_loaded = [] {
+    WCHAR path[MAX_PATH];
+    return GetModuleFileNameW(this_library, path, MAX_PATH) ? LoadLibraryW(path) : nullptr;
+  }();
+  return BridgeTagCallback;
+}
 
 char* CopyWithoutTerminator(const char* text, char* buffer) {
   std::ranges::copy(TextAt(text), buffer);
@@ -78,9 +69,14 @@ ReaderStatusPacket Pack(const ReaderStatusRecord& record) {
 
 }  // namespace
 
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) this_library = instance;
+  return TRUE;
+}
+
 int rfBridgeReadPortalID(HWND window, int parameter) {
   tag_window = window;
-  rfReadPortalID(callback_loan.Lend(), parameter);
+  rfReadPortalID(LendCallback(), parameter);
   return 1;
 }
 

@@ -14,9 +14,9 @@ extern "C" {
 /* Starts rfReadPortalID, and sends RF_MSG_NEWTAG to `window` for every tag, whatever the kind of
  * module and the length of the ID. It gives 1 even if nothing could be started.
  *
- * rfgate then calls into this library, so from now on unloading the bridge calls rfDisConnection.
- * The window may unload it while it handles RF_MSG_NEWTAG, unless the module is a KWAN or it has
- * called rfDisConnection or rfSetProtocol for that message. */
+ * rfgate then calls into this library, so from now on the bridge stays loaded until the process
+ * ends, and unloading it, even while the window handles RF_MSG_NEWTAG, leaves rfgate's reading as
+ * it is. End that reading through rfgate. */
 int rfBridgeReadPortalID(HWND window, int parameter);
 
 /* Copies the last tag, a length byte and the ID, into a buffer of RF_TAG_SLOT_SIZE bytes. Call it

@@ -48,27 +48,32 @@ TEST_P(Loading, AProcessMayExitInTheMiddleOfAReading) {
   });
 }
 
-TEST_P(Loading, TheBridgeTakesItsCallbackAlongWhenItGoesBeforeTheFront) {
+TEST_P(Loading, TheBridgeStaysOnceItHasLentItsCallbackAndEndsNoReading) {
   const LoadedLibrary front = LoadAndConnect();
   LoadedLibrary(u"RFBRIDGE.dll").Free();
-  EXPECT_EQ(OV410_FIND_EXPORT(front, rfIsConnection)(), 1);  // That one had started nothing.
+  EXPECT_FALSE(IsLibraryLoaded(u"RFBRIDGE.dll"));  // It had lent nothing.
 
-  for (const bool from_window : {false, true}) {
-    if (from_window && GetParam() == 'm') continue;
-    OV410_FIND_EXPORT(front, rfSetProtocol)(4);
-    ASSERT_EQ(OV410_FIND_EXPORT(front, rfConnection)(), 1);
-    LoadedLibrary bridge(u"RFBRIDGE.dll");
-    TestWindow window;
-    if (from_window) window.OnMessage([&](const Message&) { bridge.Free(); });
-    OV410_FIND_EXPORT(bridge, rfBridgeReadPortalID)(window.handle(), 0);
-    EXPECT_FALSE(window.TakeMessages(3000).empty());
-    bridge.Free();
-    EXPECT_FALSE(IsLibraryLoaded(u"RFBRIDGE.dll"));
+  // The application replaces the bridge's reading with its own, and then unloads the bridge.
+  LoadedLibrary bridge(u"RFBRIDGE.dll");
+  TestWindow window;
+  OV410_FIND_EXPORT(bridge, rfBridgeReadPortalID)(window.handle(), 0);
+  EXPECT_FALSE(window.TakeMessages(3000).empty());
+  OV410_FIND_EXPORT(front, rfStopPortalID)();
+  OV410_FIND_EXPORT(front, rfReadPortalID)(OnTag, 0);
+  bridge.Free();
+  EXPECT_TRUE(IsLibraryLoaded(u"RFBRIDGE.dll"));
+  TakeTags(0);
+  EXPECT_FALSE(TakeTags(3000).empty());
+  EXPECT_EQ(OV410_FIND_EXPORT(front, rfIsConnection)(), 1);
 
-    if (device_) device_->Send(tag_frame_);
-    EXPECT_THAT(window.TakeMessages(1000), testing::IsEmpty());
-    EXPECT_EQ(RunningThreadCount(), 0u);
-  }
+  // Unloaded by the window in the middle of the bridge's reading, it goes on handing tags over.
+  LoadedLibrary again(u"RFBRIDGE.dll");
+  OV410_FIND_EXPORT(front, rfStopPortalID)();
+  window.OnMessage([&](const Message&) { again.Free(); });
+  OV410_FIND_EXPORT(again, rfBridgeReadPortalID)(window.handle(), 0);
+  EXPECT_GE(window.TakeMessages(3000).size(), 2u);
+  OV410_FIND_EXPORT(front, rfDisConnection)();
+  EXPECT_EQ(RunningThreadCount(), 0u);
 }
 
 TEST_P(Loading, AProcessMayExitWhileTheBridgeWaitsForItsWindow) {

@@ -26,6 +26,8 @@ bool MustRefuse() {
   return true;
 }
 
+HINSTANCE this_library = nullptr;
+
 }  // namespace
 
 void Note(const char* event) {
@@ -34,10 +36,16 @@ void Note(const char* event) {
 
 }  // namespace ov410::test
 
+// The name that the layer gives for this library's instance, or "" with the error in the log.
+extern "C" [[gnu::visibility("default")]] DWORD EntryProbeName(WCHAR* name, DWORD capacity) {
+  return GetModuleFileNameW(ov410::test::this_library, name, capacity);
+}
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   using ov410::test::Note;
   if (!instance) Note("has no instance");
   if (reason == DLL_PROCESS_ATTACH) {
+    ov410::test::this_library = instance;
     Note(reserved ? "attached at start" : "attached");
     return !ov410::test::MustRefuse();
   }

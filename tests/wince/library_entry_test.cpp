@@ -27,6 +27,25 @@ TEST_F(LibraryEntryTest, TheEntryFunctionRunsAfterTheGlobalObjectsAreMadeAndBefo
   }
 }
 
+TEST_F(LibraryEntryTest, ALibraryIsNamedAsItIsLoaded) {
+  InstallBesideApplication("entry_probe_b");
+  for (const std::u16string name : {u"entry_probe_a.dll", u"\\Application\\entry_probe_b.dll"}) {
+    const LoadedLibrary library(name.c_str());
+    ASSERT_TRUE(library);
+    const auto named = library.Find<DWORD(WCHAR*, DWORD)>(u"EntryProbeName");
+    ASSERT_NE(named, nullptr);
+    WCHAR found[MAX_PATH] = {};
+    EXPECT_EQ(named(found, MAX_PATH), name.size());
+    EXPECT_EQ(std::u16string(found), name);
+    EXPECT_EQ(LoadedLibrary(found).Find<DWORD(WCHAR*, DWORD)>(u"EntryProbeName"), named);
+  }
+  int not_a_library = 0;
+  WCHAR found[MAX_PATH];
+  EXPECT_EQ(GetModuleFileNameW(reinterpret_cast<HMODULE>(&not_a_library), found, MAX_PATH), 0u);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
+  TakeLog();
+}
+
 TEST_F(LibraryEntryTest, ARefusedLoadFailsAndIsDetachedAllTheSame) {
   WriteDeviceFile(u"\\refuse", Ascii("yes"));
   EXPECT_EQ(LoadLibraryW(u"entry_probe_a.dll"), nullptr);

@@ -127,7 +127,9 @@ FARPROC WINAPI GetProcAddressW(HMODULE module, LPCWSTR name);
 #define DLL_PROCESS_DETACH 0
 #define DLL_PROCESS_ATTACH 1
 
-/* The path of the running program, which lies in "\Application". `module` must be null. */
+/* With a null module, the path of the running program, which lies in "\Application". With the
+ * instance that a library's DllMain is given, the name that LoadLibraryW loads that library by: its
+ * device path, or its bare name if it lies beside this layer. */
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity);
 
 /* ---- Debug output ---- */

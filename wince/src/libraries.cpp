@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +162,31 @@ fs::path HostLibraryPath(std::u16string_view name) {
   return folder / ("lib" + ToUtf8(stem) + ".so");
 }
 
+// The name under which LoadLibraryW finds an attached library again, from the instance that its
+// DllMain is given.
+std::optional<std::u16string> AttachedLibraryName(HMODULE instance) {
+  {
+    AttachedLibraries& libraries = Forever<AttachedLibraries>();
+    const std::lock_guard lock(libraries.lock);
+    if (std::ranges::none_of(libraries.oldest_first, [instance](const auto* library) {
+          return library->instance == instance;
+        })) {
+      return std::nullopt;
+    }
+  }
+  Dl_info found{};
+  if (!dladdr(instance, &found) || !found.dli_fname) return std::nullopt;
+  std::error_code failed;
+  const fs::path host = fs::absolute(found.dli_fname, failed);
+  const std::string stem = host.stem().native();
+  if (!stem.starts_with("lib")) return std::nullopt;
+  const std::u16string file_name = FromUtf8(stem.substr(3)) + u".dll";
+  if (fs::equivalent(host.parent_path(), Forever<LayerFolder>().path, failed)) return file_name;
+  const auto folder = DevicePath(host.parent_path());
+  if (!folder) return std::nullopt;
+  return *folder + u"\\" + file_name;
+}
+
 }  // namespace
 
 void AttachLibrary(void* library, EntryFunction entry) {
@@ -219,10 +245,16 @@ FARPROC GetProcAddressW(HMODULE handle, LPCWSTR name) {
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity) {
-  if (module || capacity == 0) return Fail<DWORD>(ERROR_INVALID_PARAMETER);
-  std::u16string name = u"\\";
-  name.append(kApplicationFolder).append(u"\\");
-  name.append(FromUtf8(ExecutablePath().filename().native())).append(u".exe");
+  if (capacity == 0) return Fail<DWORD>(ERROR_INVALID_PARAMETER);
+  std::u16string name;
+  if (!module) {
+    name.append(u"\\").append(kApplicationFolder).append(u"\\");
+    name.append(FromUtf8(ExecutablePath().filename().native())).append(u".exe");
+  } else if (const auto library = AttachedLibraryName(module)) {
+    name = *library;
+  } else {
+    return Fail<DWORD>(ERROR_INVALID_HANDLE);
+  }
   const std::size_t length = name.copy(path, capacity - 1);
   path[length] = u'\0';
   return length < name.size() ? Fail(ERROR_INSUFFICIENT_BUFFER, capacity) : length;

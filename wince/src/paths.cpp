@@ -83,6 +83,22 @@ fs::path HostPath(std::u16string_view device_path) {
   return path;
 }
 
+std::optional<std::u16string> DevicePath(const fs::path& host_path) {
+  const Folders& folders = Forever<Folders>();
+  for (const auto& [folder, device_folder] :
+       {std::pair(folders.application, std::u16string(u"\\").append(kApplicationFolder)),
+        std::pair(folders.root, std::u16string())}) {
+    const fs::path relative = host_path.lexically_relative(fs::absolute(folder));
+    if (relative.empty() || *relative.begin() == "..") continue;
+    std::u16string device_path = device_folder;
+    for (const fs::path& name : relative) {
+      if (name != ".") device_path.append(u"\\").append(FromUtf8(name.native()));
+    }
+    return device_path;
+  }
+  return std::nullopt;
+}
+
 fs::path control::HostPathOf(std::u16string_view device_path) { return HostPath(device_path); }
 
 }  // namespace wince

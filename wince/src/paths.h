@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace wince {
@@ -17,5 +19,8 @@ std::filesystem::path ExecutablePath();
 // Resolves a device path. A relative one starts at the root, ".." stops there, and a name matches
 // an existing file whatever its case.
 std::filesystem::path HostPath(std::u16string_view device_path);
+
+// The device path of an absolute host path in the root or the application's folder.
+std::optional<std::u16string> DevicePath(const std::filesystem::path& host_path);
 
 }  // namespace wince
