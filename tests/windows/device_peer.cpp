@@ -215,8 +215,8 @@ Bytes StxReply(std::string_view letters, std::string_view status_and_data) {
   return StxFrame(0xFF, 0x01, Ascii(letters) + Hex(status_and_data));
 }
 
-// An "M" module that tells its firmware version and, in each of two readings, sends two tags, the
-// first three times and the second twice.
+// An "M" module that tells its firmware version and, in each of three readings, sends two tags,
+// the first three times and the second twice.
 void StxModule(Ports& ports, const std::filesystem::path& dosdevices) {
   ScriptedPort& port = ports.try_emplace(8, 8, dosdevices).first->second;
   const Bytes version = StxReply("fv", "01" + ov410::ToHex(Ascii("V2.5")));
@@ -230,7 +230,7 @@ void StxModule(Ports& ports, const std::filesystem::path& dosdevices) {
   port.Expect(StxRequest("FV", "00 00"), version);  // Detection.
   port.Expect(gen2_tags, done);                     // The protocol code, once detected.
   port.Expect(StxRequest("FV", "00 00"), version);
-  for (int reading = 0; reading < 2; ++reading) {
+  for (int reading = 0; reading < 3; ++reading) {
     port.Expect(gen2_tags, done);
     port.Expect(StxRequest("HS", "00 00 01 13 00 20"), done);
     port.Expect(StxRequest("AC", "50 01"), tags, 100);

@@ -1,6 +1,8 @@
 // rfgate finds an "M" module on COM8 by probing, tells both its versions, and with the duplicate
-// check on reports each tag of a reading once: to a window's RF_MSG_NEWTAG, and to a callback.
+// check on reports each tag of a reading once: to a window's RF_MSG_NEWTAG, to a callback, and
+// through RFBRIDGE, which may be unloaded while rfgate reads for it.
 
+#include <ov410/rfbridge.h>
 #include <ov410/rfgate.h>
 #include <windows.h>
 
@@ -39,6 +41,17 @@ LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpar
   BYTE slot[RF_TAG_SLOT_SIZE] = {};
   rfTagIDMessageReturn(slot);
   window_tags.push_back(Hex(slot + 1, slot[0]));
+  return 0;
+}
+
+decltype(&MessageReturn) bridge_message_return = nullptr;
+std::vector<std::string> bridge_tags;
+
+LRESULT CALLBACK OnBridgeMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != RF_MSG_NEWTAG) return DefWindowProcW(window, message, wparam, lparam);
+  BYTE slot[RF_TAG_SLOT_SIZE] = {};
+  bridge_message_return(slot);
+  bridge_tags.push_back(Hex(slot + 1, slot[0]));
   return 0;
 }
 
@@ -158,6 +171,34 @@ void CheckReading() {
   EXPECT(callback_thread != GetCurrentThreadId());
   EXPECT_TEXT(LoggedFrames().substr(0, 64),
               "0x02.0xFF.0x01.0x14.0x61.0x63.0x01.0x50.0x00.0x00.0x30.0x00.0x30");
+  DestroyWindow(window);
+}
+
+// The bridge stays loaded once rfgate holds its callback: the loader could not wait for rfgate's
+// reading thread to end while it unloads the bridge, and the reading is left to the application.
+void CheckBridge() {
+  const HWND window = MakeMessageWindow(L"BridgeWindow", OnBridgeMessage);
+  const HMODULE bridge = LoadLibraryW(L"RFBRIDGE.dll");
+  EXPECT(bridge != nullptr);
+  if (!bridge) return;
+  const auto read = reinterpret_cast<decltype(&rfBridgeReadPortalID)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(bridge, "rfBridgeReadPortalID")));
+  bridge_message_return = reinterpret_cast<decltype(&MessageReturn)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(bridge, "MessageReturn")));
+  EXPECT(read != nullptr && bridge_message_return != nullptr);
+  if (!read || !bridge_message_return) return;
+
+  EXPECT_EQ(read(window, 0), 1);
+  PumpUntil(5'000, [] { return !bridge_tags.empty(); });
+  const DWORD start = GetTickCount();
+  EXPECT(FreeLibrary(bridge));
+  EXPECT(GetTickCount() - start < 1000);
+  EXPECT(GetModuleHandleW(L"RFBRIDGE.dll") == bridge);
+  PumpUntil(5'000, [] { return bridge_tags.size() >= 2; });
+  PumpUntil(300, [] { return false; });
+  EXPECT(bridge_tags == (std::vector<std::string>{kFirstTag, kSecondTag}));
+  EXPECT_EQ(rfIsConnection(), 1);
+
   rfDisConnection();
   EXPECT_EQ(rfIsConnection(), 0);
   DestroyWindow(window);
@@ -175,5 +216,6 @@ int main() {
   DeleteFileW(L"epcdata.txt");
   CheckDetection();
   CheckReading();
+  CheckBridge();
   return ov410::wine::Verdict("rfgate");
 }
