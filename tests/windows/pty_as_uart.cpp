@@ -9,11 +9,11 @@
 // them, so no event of theirs ever comes, as with such a device. DTR and RTS read as the host last
 // set them on that terminal, and are up at first, as a UART's driver raises them on opening.
 //
-// The output flush. A UART's driver flushes only what it has not sent yet, and once a write has
-// ended, the checks' ports have nothing left unsent. A pseudo-terminal has no output queue of its
-// own: a write goes straight on to the far end, and a flush of the output takes back there what
-// the peer has not read yet. So the output is drained, as for a UART, and then left alone; the
-// input is still flushed when asked.
+// The output flush. A UART's driver flushes only what it has not sent yet, and the system's serial
+// write ends once its bytes are with the UART, so a purge after it takes none of them back. A
+// pseudo-terminal has no output queue of its own: a write goes straight on to the far end, and a
+// flush of the output takes back there what the peer has not read yet. So the output is drained,
+// as for a UART, and then left alone; the input is still flushed when asked.
 
 #include <dlfcn.h>
 #include <sys/ioctl.h>
