@@ -248,9 +248,11 @@ void TerminalDevices(Ports& ports, const std::filesystem::path& dosdevices) {
   const Bytes ack = Hex("04 D0 00 00 FF 2C");
   engine.Expect(Hex("00 13 C6 04 08 FF 80 00 8A 08 2D 02 EE 01 EB 00 9F 01 88 FF F8 DA"), ack);
   engine.Expect(Hex("0A C7 04 08 80 8A 2D EE EB 9F FB 74"), Hex("07 C6 00 00 FF 80 00 FD B4"));
-  // No barcode is sent: the host waits for the engine's bytes with WaitCommEvent, which Wine
-  // cannot do on a pseudo-terminal, since it asks for the modem lines as well, and a
-  // pseudo-terminal has none.
+  // No barcode is sent, for none could reach the host under Wine. Its reader reads with the
+  // time-outs MAXDWORD, MAXDWORD and MAXDWORD, which Windows takes, as it documents them, for a
+  // read that waits until its whole buffer is full: only a constant below MAXDWORD makes a read
+  // end once bytes have come. So the port is left a bare pseudo-terminal, on which the reader's
+  // wait for bytes fails at once, and the reader ends.
   engine.Expect(Hex("04 EB 04 08 FF 05"), ack);  // To sleep.
 
   ScriptedPort& reader = ports.try_emplace(9, 9, dosdevices).first->second;
@@ -289,8 +291,9 @@ void UhfModule(Ports& ports, const std::filesystem::path& dosdevices) {
   module.Expect(Hex("7E 03 60 67 07 7D"), first_tag, 20);
   module.SendAfterStep(2, second_tag, 100);
   module.SendAfterStep(2, first_tag, 100);
-  // The stop byte is not looked for: the host purges its output right after writing it, which
-  // drops it from a pseudo-terminal under Wine before it is read.
+  // The host purges both directions right after the stop byte, which must reach the module all
+  // the same.
+  module.Expect(Ascii("#"), {});
   module.Expect(TildeFrame(0x16, "`l 0282 0282 1234ABCD", 0x2C),
                 TildeFrame(0x04,
                            "\xAE"

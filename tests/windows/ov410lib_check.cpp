@@ -56,7 +56,7 @@ void CheckSsiEngine(HWND window) {
   RegCloseKey(config);
 
   // The engine takes its settings while opening; its barcodes cannot reach the library under Wine
-  // on a pseudo-terminal (the peer says why), so none is fetched.
+  // (the peer says why), so none is fetched.
   OV410_1D_TC_HWND(window);
   const DWORD start = GetTickCount();
   EXPECT_EQ(OV410_1D_TC_Open(), 1);
