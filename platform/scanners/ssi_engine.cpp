@@ -15,7 +15,9 @@ namespace ov410::platform {
 namespace {
 
 constexpr DWORD kBaudRate = 9600;
-constexpr COMMTIMEOUTS kReadWhatIsThere = {MAXDWORD, MAXDWORD, MAXDWORD, 0, 0};
+// A read returns as soon as bytes have come, however long that takes. The system reads it so only
+// with a constant below MAXDWORD: with MAXDWORD itself a read would wait until its buffer is full.
+constexpr COMMTIMEOUTS kReadWhatIsThere = {MAXDWORD, MAXDWORD, MAXDWORD - 1, 0, 0};
 
 // In milliseconds.
 constexpr DWORD kResponseLimit = 3000;

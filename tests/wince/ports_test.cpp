@@ -69,7 +69,8 @@ TEST_P(PortTest, AReadOfFourBytesEndsAsTheTimeoutsSay) {
       {{MAXDWORD, 1, 5000, 0, 0}, "ab", "cd", "abcd", 100},
       {{MAXDWORD, MAXDWORD, 150, 0, 0}, "", "", "", 150},
       {{MAXDWORD, MAXDWORD, 5000, 0, 0}, "ab", "", "ab", 0},
-      {{MAXDWORD, MAXDWORD, MAXDWORD, 0, 0}, "", "c", "c", 100},
+      {{MAXDWORD, MAXDWORD, MAXDWORD - 1, 0, 0}, "", "c", "c", 100},
+      {{MAXDWORD, MAXDWORD, MAXDWORD, 0, 0}, "ab", "cd", "abcd", 100},  // Not that form.
       {{30, 0, 0, 0, 0}, "", "c", "c", 130},
   };
   for (const auto& c : cases) {

@@ -54,7 +54,8 @@ typedef struct DCB {
  * last one, or when multiplier x size + constant have passed; a 0 switches that limit off. With an
  * interval of MAXDWORD there are two special forms:
  *   multiplier and constant 0: the read returns at once with what has arrived;
- *   multiplier MAXDWORD:       it returns as soon as there is a byte, or after the constant.
+ *   multiplier MAXDWORD and a constant above 0 and below MAXDWORD: it returns as soon as there
+ *                              is a byte, or after the constant.
  * A read or write that runs out of time succeeds, with a short count. */
 typedef struct COMMTIMEOUTS {
   DWORD ReadIntervalTimeout;

@@ -44,7 +44,9 @@ ReadLimits LimitsOf(const COMMTIMEOUTS& timeouts, std::size_t size) {
   const DWORD multiplier = timeouts.ReadTotalTimeoutMultiplier;
   const DWORD constant = timeouts.ReadTotalTimeoutConstant;
   if (interval == MAXDWORD && multiplier == 0 && constant == 0) return {Now(), 0};
-  if (interval == MAXDWORD && multiplier == MAXDWORD) return {DeadlineAfter(constant), 0};
+  if (interval == MAXDWORD && multiplier == MAXDWORD && constant > 0 && constant < MAXDWORD) {
+    return {DeadlineAfter(constant), 0};
+  }
   return {TotalDeadline(multiplier, constant, size), interval == 0 ? INFINITE : interval};
 }
 
