@@ -241,18 +241,39 @@ void StxModule(Ports& ports, const std::filesystem::path& dosdevices) {
 
 // ---- OV410Lib's devices ----
 
-// An SSI scan engine on COM1 that takes its settings and is sent to sleep, and
+// A packet of an SSI engine: length, opcode, source 0, status 0, the data, and the two's
+// complement of the sum, high byte first.
+Bytes SsiFromEngine(std::uint8_t opcode, const Bytes& data) {
+  Bytes packet = Bytes{static_cast<std::uint8_t>(4 + data.size()), opcode, 0x00, 0x00} + data;
+  unsigned sum = 0;
+  for (const std::uint8_t byte : packet) sum += byte;
+  const auto check = static_cast<std::uint16_t>(0x10000 - (sum & 0xFFFF));
+  return packet + Bytes{static_cast<std::uint8_t>(check >> 8), static_cast<std::uint8_t>(check)};
+}
+
+// A decode: the symbology's code type, its code-ID letter and the text.
+Bytes SsiDecode(std::uint8_t code_type, char letter, std::string_view text) {
+  constexpr std::uint8_t kDecodeData = 0xF3;
+  return SsiFromEngine(kDecodeData,
+                       Bytes{code_type, static_cast<std::uint8_t>(letter)} + Ascii(text));
+}
+
+// An SSI scan engine on COM1 that takes its settings, sends two barcodes in one piece when the scan
+// has started, each of which the host acknowledges, and is sent to sleep; and
 // an RF1 reader on COM9 that answers a block read with its data and the tag's UID.
 void TerminalDevices(Ports& ports, const std::filesystem::path& dosdevices) {
   ScriptedPort& engine = ports.try_emplace(1, 1, dosdevices).first->second;
   const Bytes ack = Hex("04 D0 00 00 FF 2C");
+  const Bytes host_ack = Hex("04 D0 04 08 FF 20");
   engine.Expect(Hex("00 13 C6 04 08 FF 80 00 8A 08 2D 02 EE 01 EB 00 9F 01 88 FF F8 DA"), ack);
   engine.Expect(Hex("0A C7 04 08 80 8A 2D EE EB 9F FB 74"), Hex("07 C6 00 00 FF 80 00 FD B4"));
-  // No barcode is sent, for none could reach the host under Wine. Its reader reads with the
-  // time-outs MAXDWORD, MAXDWORD and MAXDWORD, which Windows takes, as it documents them, for a
-  // read that waits until its whole buffer is full: only a constant below MAXDWORD makes a read
-  // end once bytes have come. So the port is left a bare pseudo-terminal, on which the reader's
-  // wait for bytes fails at once, and the reader ends.
+  // The trigger is a line of the board, which the peer does not see: the barcodes come a while
+  // after the settings, when the check has started the scan.
+  constexpr int kScanTime = 500;
+  engine.SendAfterStep(2, SsiDecode(0x0B, 'F', "4006381333931") + SsiDecode(0x01, 'B', "OV-410"),
+                       kScanTime);
+  engine.Expect(host_ack, {});
+  engine.Expect(host_ack, {});
   engine.Expect(Hex("04 EB 04 08 FF 05"), ack);  // To sleep.
 
   ScriptedPort& reader = ports.try_emplace(9, 9, dosdevices).first->second;

@@ -1,5 +1,5 @@
-// OV410Lib sets up an SSI engine on COM1 and sends it to sleep, and reads blocks of a tag through
-// the RF1 reader on COM9.
+// OV410Lib sets up an SSI engine on COM1, takes its barcodes and sends it to sleep, and reads
+// blocks of a tag through the RF1 reader on COM9.
 
 #include <ov410/ov410lib.h>
 #include <windows.h>
@@ -55,14 +55,22 @@ void CheckSsiEngine(HWND window) {
   RegSetValueExW(config, L"1", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&ssi), sizeof ssi);
   RegCloseKey(config);
 
-  // The engine takes its settings while opening; its barcodes cannot reach the library under Wine
-  // (the peer says why), so none is fetched.
+  // The engine takes its settings while opening, and sends two barcodes in one piece on the scan.
   OV410_1D_TC_HWND(window);
   const DWORD start = GetTickCount();
   EXPECT_EQ(OV410_1D_TC_Open(), 1);
   EXPECT(GetTickCount() - start < 1000);  // Answered: an engine that is silent takes 6.5 s.
   EXPECT_EQ(OV410_1D_TC_ScanStart(), 1);
-  EXPECT_TEXT(Barcode(), "1||Not Applica|");  // Cut to the name buffer.
+  PumpUntil(5'000, [] { return posted.size() >= 2; });
+  PumpUntil(200, [] { return false; });
+  EXPECT_EQ(posted.size(), 2);
+  for (const Posted& message : posted) {
+    EXPECT_EQ(message.id, MSG_SCAN1D_RESULT);
+    EXPECT_EQ(message.lparam, 1);
+  }
+  EXPECT_TEXT(Barcode(), "1|4006381333931|EAN 13|F");
+  EXPECT_TEXT(Barcode(), "1|OV-410|Code 39|B");
+  EXPECT_TEXT(Barcode(), "1||Not Applica|");  // None left; cut to the name buffer.
   OV410_1D_TC_Close();
   posted.clear();
 }
