@@ -144,10 +144,10 @@ class MutexOwnership {
       SystemLock lock;
       lock.WaitUntil(kNever, [this] { return another_process_wanted_; });
       another_process_wanted_ = false;
-      // A thread of this process took the lock after the wish was noted. Its release wakes the
-      // waiters, who note a new wish if another process is first again. Waiting now for the lock on
-      // the service's opening, which may itself hold it, would return at once and hand over a lock
-      // that the release is about to drop.
+      // If a thread of this process has taken the lock since the wish was noted, its release wakes
+      // the waiters, who note a new wish if another process is first again. Waiting now for the
+      // lock on the service's opening, which may itself hold it, would return at once and hand
+      // over a lock that the release is about to drop.
       if (locked_by_ >= 0) return;
     }
     // A second opening of the file, so that this lock also waits for the one that the first holds.
