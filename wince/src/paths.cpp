@@ -88,7 +88,8 @@ std::optional<std::u16string> DevicePath(const fs::path& host_path) {
   for (const auto& [folder, device_folder] :
        {std::pair(folders.application, std::u16string(u"\\").append(kApplicationFolder)),
         std::pair(folders.root, std::u16string())}) {
-    const fs::path relative = host_path.lexically_relative(fs::absolute(folder));
+    std::error_code failed;
+    const fs::path relative = host_path.lexically_relative(fs::absolute(folder, failed));
     if (relative.empty() || *relative.begin() == "..") continue;
     std::u16string device_path = device_folder;
     for (const fs::path& name : relative) {
