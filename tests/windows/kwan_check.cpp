@@ -4,9 +4,11 @@
 #include <ov410/kwan210lib.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "common/hex.h"
 #include "tests/windows/check.h"
 #include "tests/windows/program.h"
 
@@ -17,13 +19,7 @@ using ov410::wine::PumpUntil;
 std::string IdAt(int index) {
   BYTE id[KW_MAX_TAG_SIZE] = {};
   const int length = KwGetTagUID(index, id);
-  std::string text;
-  for (int i = 0; i < length; ++i) {
-    char digits[3];
-    wsprintfA(digits, "%02X", id[i]);
-    text += digits;
-  }
-  return text;
+  return ov410::ToHex({id, id + std::max(length, 0)});
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <ov410/rfgate.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "common/hex.h"
 #include "simulator/host_radio/pzdrfid_radio.h"
 #include "tests/windows/check.h"
 #include "tests/windows/program.h"
@@ -26,13 +28,7 @@ std::vector<std::string> callback_tags;
 DWORD callback_thread = 0;
 
 std::string Hex(const BYTE* bytes, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) {
-    char digits[3];
-    wsprintfA(digits, "%02X", bytes[i]);
-    text += digits;
-  }
-  return text;
+  return ov410::ToHex({bytes, bytes + std::max(length, 0)});
 }
 
 LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
