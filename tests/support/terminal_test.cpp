@@ -10,7 +10,6 @@
 #include <iterator>
 #include <utility>
 
-#include "common/hex.h"
 #include "common/registry_key.h"
 #include "common/text.h"
 #include "wince/control/board.h"
@@ -30,19 +29,6 @@ RealTimeTest::RealTimeTest() {
 }
 
 TerminalTest::TerminalTest() { wince::control::UseVirtualClock(); }
-
-Bytes Hex(std::string_view pairs_and_blanks) {
-  std::u16string digits = ToWide(pairs_and_blanks);
-  std::erase(digits, u' ');
-  return ParseHex(digits).value();
-}
-
-Bytes Ascii(std::string_view text) { return {text.begin(), text.end()}; }
-
-Bytes operator+(Bytes left, const Bytes& right) {
-  Append(left, right);
-  return left;
-}
 
 void SetBoardVersion(std::u16string_view version) {
   ASSERT_TRUE(

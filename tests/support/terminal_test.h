@@ -12,6 +12,7 @@
 #include "common/bytes.h"
 #include "common/stopwatch.h"
 #include "common/worker_thread.h"
+#include "tests/support/byte_literals.h"
 
 namespace ov410::test {
 
@@ -27,12 +28,6 @@ class TerminalTest : public RealTimeTest {
  protected:
   TerminalTest();
 };
-
-// ---- Byte literals: Hex("02") + Ascii("R00") + Hex("03") ----
-
-Bytes Hex(std::string_view pairs_and_blanks);
-Bytes Ascii(std::string_view text);
-Bytes operator+(Bytes left, const Bytes& right);
 
 // ---- The terminal's state ----
 

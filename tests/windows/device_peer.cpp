@@ -22,30 +22,16 @@
 #include <vector>
 
 #include "common/hex.h"
+#include "tests/support/byte_literals.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using ov410::Bytes;
 
-// The bytes that pairs of hexadecimal digits name; blanks between them are ignored.
-Bytes Hex(std::string_view pairs) {
-  Bytes bytes;
-  std::string digits;
-  for (const char c : pairs) {
-    if (c != ' ') digits += c;
-    if (digits.size() == 2) {
-      bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits, nullptr, 16)));
-      digits.clear();
-    }
-  }
-  return bytes;
-}
-
-Bytes operator+(Bytes bytes, const Bytes& more) {
-  ov410::Append(bytes, more);
-  return bytes;
-}
+using ov410::test::Ascii;
+using ov410::test::Hex;
+using ov410::test::operator+;
 
 // A device on one port. A request is matched once the bytes written since the last match end with
 // it, however the host splits its writes; steps are taken once each and in order, a standing rule
@@ -194,8 +180,6 @@ void KwanModule(Ports& ports, const std::filesystem::path& dosdevices) {
 }
 
 // ---- The "M" module: frames of two command letters, between 02 and 03 with an XOR check ----
-
-Bytes Ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 Bytes StxFrame(std::uint8_t from, std::uint8_t to, const Bytes& payload) {
   constexpr std::uint8_t kStart = 0x02;
