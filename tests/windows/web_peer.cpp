@@ -1,27 +1,22 @@
-// The Linux side of the web-service check under Wine: an HTTP server on a free port of 127.0.0.1,
-// which takes one request from each connection, compares its body with the one that the script
-// expects, sends the script's reply and hangs up. The port is added to the Windows program's
-// command line. It fails if the program fails, a request differs, or the script was not played out.
+// The Linux side of the web-service check under Wine: the tests' loopback HTTP server, which
+// answers the one request of each connection with the script's next reply and hangs up. The port is
+// added to the Windows program's command line. It fails if the program fails, or if the requests
+// were not those of the script, line and body, in its order.
 //
 //   web_peer -- COMMAND...
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/websvc/http_replies.h"
+#include "tests/websvc/loopback_server.h"
 
 namespace {
 
@@ -67,116 +62,10 @@ std::deque<Exchange> Script() {
   };
 }
 
-// A request's bytes are given up on after this long without any.
-constexpr int kStallMs = 10'000;
-
-// Reads from `connection` until `bytes` holds `size` bytes or the peer stops sending.
-bool ReadUntil(int connection, std::string& bytes, std::size_t size) {
-  while (bytes.size() < size) {
-    pollfd readable{connection, POLLIN, 0};
-    if (poll(&readable, 1, kStallMs) != 1) return false;
-    char buffer[4096];
-    const ssize_t count = read(connection, buffer, sizeof buffer);
-    if (count <= 0) return false;
-    bytes.append(buffer, count);
-  }
-  return true;
-}
-
-std::optional<std::size_t> ContentLength(std::string head) {
-  std::transform(head.begin(), head.end(), head.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  const std::string name = "\r\ncontent-length:";
-  const std::size_t at = head.find(name);
-  if (at == head.npos) return std::nullopt;
-  return std::stoul(head.substr(at + name.size()));
-}
-
-struct Request {
-  std::string head;
-  std::string body;
-};
-
-// The one request of a connection; nothing if it was hung up before a whole one came.
-std::optional<Request> Receive(int connection) {
-  std::string bytes;
-  std::size_t end = bytes.npos;
-  while ((end = bytes.find("\r\n\r\n")) == bytes.npos) {
-    if (!ReadUntil(connection, bytes, bytes.size() + 1)) return std::nullopt;
-  }
-  Request request{bytes.substr(0, end + 4), bytes.substr(end + 4)};
-  const auto length = ContentLength(request.head);
-  if (!length || !ReadUntil(connection, request.body, *length)) return std::nullopt;
-  return request;
-}
-
-class Server {
- public:
-  Server() : script_(Script()) {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        listen(listener_, 8) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-      std::perror("listening on 127.0.0.1");
-    }
-    port_ = ntohs(address.sin_port);
-  }
-  ~Server() { close(listener_); }
-
-  int port() const { return port_; }
-  int descriptor() const { return listener_; }
-  bool failed() const { return failed_; }
-
-  void OnConnection() {
-    const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) return;
-    if (const auto request = Receive(connection)) Answer(connection, *request);
-    close(connection);
-  }
-
-  // Whether the whole script was played; says where it stopped.
-  bool Finished() const {
-    if (script_.empty()) return true;
-    std::fprintf(stderr, "web: the client never sent \"%s\"\n",
-                 script_.front().request_line.c_str());
-    return false;
-  }
-
- private:
-  void Answer(int connection, const Request& request) {
-    if (script_.empty()) {
-      std::fprintf(stderr, "web: an unexpected request:\n%s%s\n", request.head.c_str(),
-                   request.body.c_str());
-      failed_ = true;
-      return;
-    }
-    const Exchange exchange = script_.front();
-    script_.pop_front();
-    const std::string request_line = request.head.substr(0, request.head.find("\r\n"));
-    if (request_line != exchange.request_line || request.body != exchange.body) {
-      std::fprintf(stderr, "web: received\n  %s\n  %s\nexpected\n  %s\n  %s\n",
-                   request_line.c_str(), request.body.c_str(), exchange.request_line.c_str(),
-                   exchange.body.c_str());
-      failed_ = true;
-    }
-    if (write(connection, exchange.reply.data(), exchange.reply.size()) !=
-        static_cast<ssize_t>(exchange.reply.size())) {
-      std::perror("web: sending a reply");
-    }
-  }
-
-  std::deque<Exchange> script_;
-  int listener_ = -1;
-  int port_ = 0;
-  bool failed_ = false;
-};
-
-int Run(std::vector<char*> command, Server& server) {
-  const std::string port = std::to_string(server.port());
+// Runs the program with the server's port added to its command line, and gives its exit code.
+int Run(std::vector<char*> command, const LoopbackServer& server) {
+  const std::string& address = server.address();
+  const std::string port = address.substr(address.rfind(':') + 1);
   command.push_back(const_cast<char*>(port.c_str()));
   command.push_back(nullptr);
   const pid_t child = fork();
@@ -186,11 +75,32 @@ int Run(std::vector<char*> command, Server& server) {
     _exit(127);
   }
   int status = 0;
-  while (waitpid(child, &status, WNOHANG) != child) {
-    pollfd readable{server.descriptor(), POLLIN, 0};
-    if (poll(&readable, 1, 50) == 1) server.OnConnection();
-  }
+  waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Whether the program sent the script's requests, and no others; says where it did not.
+bool PlayedOut(const std::deque<Exchange>& script, const std::vector<ReceivedRequest>& requests) {
+  for (std::size_t i = 0; i < std::max(script.size(), requests.size()); ++i) {
+    if (i >= requests.size()) {
+      std::fprintf(stderr, "web: the client never sent \"%s\"\n", script[i].request_line.c_str());
+      return false;
+    }
+    const ReceivedRequest& request = requests[i];
+    if (i >= script.size()) {
+      std::fprintf(stderr, "web: an unexpected request:\n%s%s\n", request.head.c_str(),
+                   request.body.c_str());
+      return false;
+    }
+    const std::string request_line = request.head.substr(0, request.head.find("\r\n"));
+    if (request_line != script[i].request_line || request.body != script[i].body) {
+      std::fprintf(stderr, "web: received\n  %s\n  %s\nexpected\n  %s\n  %s\n",
+                   request_line.c_str(), request.body.c_str(), script[i].request_line.c_str(),
+                   script[i].body.c_str());
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -200,8 +110,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s -- COMMAND...\n", argv[0]);
     return 2;
   }
-  Server server;
+  const std::deque<Exchange> script = Script();
+  LoopbackServer server;
+  // The server's one thread answers the requests in turn, each with the script's next reply.
+  server.Answer([&script, next = std::size_t{0}](Peer& peer) mutable {
+    if (next < script.size()) peer.Send(script[next++].reply);
+  });
   int result = Run({argv + 2, argv + argc}, server);
-  if ((server.failed() || !server.Finished()) && result == 0) result = 1;
+  if (!PlayedOut(script, server.TakeRequests()) && result == 0) result = 1;
   return result;
 }
