@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/hex.h"
+#include "common/loaded_library.h"
 #include "simulator/host_radio/pzdrfid_radio.h"
 #include "tests/windows/check.h"
 #include "tests/windows/program.h"
@@ -177,10 +178,10 @@ void CheckBridge() {
   const HMODULE bridge = LoadLibraryW(L"RFBRIDGE.dll");
   EXPECT(bridge != nullptr);
   if (!bridge) return;
-  const auto read = reinterpret_cast<decltype(&rfBridgeReadPortalID)>(
-      reinterpret_cast<void (*)()>(GetProcAddress(bridge, "rfBridgeReadPortalID")));
-  bridge_message_return = reinterpret_cast<decltype(&MessageReturn)>(
-      reinterpret_cast<void (*)()>(GetProcAddress(bridge, "MessageReturn")));
+  const auto read = ov410::FunctionAt<decltype(rfBridgeReadPortalID)>(
+      GetProcAddress(bridge, "rfBridgeReadPortalID"));
+  bridge_message_return =
+      ov410::FunctionAt<decltype(MessageReturn)>(GetProcAddress(bridge, "MessageReturn"));
   EXPECT(read != nullptr && bridge_message_return != nullptr);
   if (!read || !bridge_message_return) return;
 
