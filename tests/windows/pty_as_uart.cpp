@@ -12,8 +12,8 @@
 // The output flush. A UART's driver flushes only what it has not sent yet, and the system's serial
 // write ends once its bytes are with the UART, so a purge after it takes none of them back. A
 // pseudo-terminal has no output queue of its own: a write goes straight on to the far end, and a
-// flush of the output takes back there what the peer has not read yet. So the output is drained,
-// as for a UART, and then left alone; the input is still flushed when asked.
+// flush of the output takes back there what the peer has not read yet. So, with nothing of its own
+// to drain, the output is left alone; the input is still flushed when asked.
 
 #include <dlfcn.h>
 #include <sys/ioctl.h>
@@ -97,10 +97,9 @@ int RealTcflush(int descriptor, int queues) {
   return real(descriptor, queues);
 }
 
-// Flushes `queues` as a UART's driver would once the output has drained.
+// Flushes `queues` as a UART's driver would: of the output there is nothing left to flush.
 int FlushOnPseudoTerminal(int descriptor, int queues) {
   if (queues != TCOFLUSH && queues != TCIOFLUSH) return RealTcflush(descriptor, queues);
-  if (tcdrain(descriptor) != 0) return -1;
   return queues == TCIOFLUSH ? RealTcflush(descriptor, TCIFLUSH) : 0;
 }
 
