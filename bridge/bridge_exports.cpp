@@ -10,6 +10,7 @@
 #include "common/file.h"
 #include "common/guarded.h"
 #include "common/text.h"
+#include "common/this_library.h"
 
 using namespace ov410;
 
@@ -27,18 +28,13 @@ void BridgeTagCallback(const BYTE* id, int length) {
   SendMessageW(tag_window, RF_MSG_NEWTAG, 0, 0);
 }
 
-HINSTANCE this_library = nullptr;
-
 // Once rfgate has been given the callback, this library stays loaded as long as the process: rfgate
 // may outlive it, and some of its modules keep a callback even after a stop. Nothing can tell the
 // bridge whether rfgate still holds it, so ending rfgate's reading at the unload might end one that
 // the application has since started for itself. That could not be done from the unload either,
 // which would wait for rfgate's thread while the system's loader holds up every thread's end.
 TagCallback LendCallback() {
-  [[maybe_unused]] static const HMODULE kept_loaded = [] {
-    WCHAR path[MAX_PATH];
-    return GetModuleFileNameW(this_library, path, MAX_PATH) ? LoadLibraryW(path) : nullptr;
-  }();
+  [[maybe_unused]] static const HMODULE kept_loaded = HoldThisLibrary();
   return BridgeTagCallback;
 }
 
@@ -68,11 +64,6 @@ ReaderStatusPacket Pack(const ReaderStatusRecord& record) {
 }
 
 }  // namespace
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) this_library = instance;
-  return TRUE;
-}
 
 int rfBridgeReadPortalID(HWND window, int parameter) {
   tag_window = window;

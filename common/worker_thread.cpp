@@ -7,6 +7,7 @@
 
 #include "common/guarded.h"
 #include "common/outlasting.h"
+#include "common/this_library.h"
 #include "common/unique_handle.h"
 
 namespace ov410 {
@@ -45,9 +46,14 @@ bool StopSignal::CallApplication(const std::function<void()>& call) const {
 
 // One start of the thread. It is kept until the thread has ended.
 struct WorkerThread::Run {
+  // The thread holds its library, so that the library cannot be unloaded before the thread has
+  // left its code. Without that, the unload would have to wait for the thread, and on the system a
+  // thread cannot end while the loader is busy with an unload.
   static DWORD WINAPI Main(LPVOID parameter) {
     Run& run = *static_cast<Run*>(parameter);
+    const HMODULE library = run.library;  // The last release may destroy the run.
     Guarded([&run] { std::exchange(run.body, nullptr)(run.stop); });
+    if (library) FreeLibraryAndExitThread(library, 0);
     return 0;
   }
 
@@ -75,6 +81,7 @@ struct WorkerThread::Run {
 
   Body body;
   StopSignal stop;
+  HMODULE library = nullptr;  // Null for a thread of the program's own code.
   UniqueHandle thread;
   DWORD thread_id = 0;
 };
@@ -146,12 +153,16 @@ bool WorkerThread::Start(Body body) {
 
   const auto run = std::make_shared<Run>();
   run->body = std::move(body);
+  if (!IsInProgram() && !(run->library = HoldThisLibrary())) return false;
   const Lock lock(runs->lock);
-  if (runs->Running() || !run->stop.event_.handle()) return false;
-  runs->list.push_back(run);
-  run->thread.reset(CreateThread(nullptr, 0, Run::Main, run.get(), 0, &run->thread_id));
-  if (!run->thread) runs->list.pop_back();
-  return run->thread != nullptr;
+  if (!runs->Running() && run->stop.event_.handle()) {
+    runs->list.push_back(run);
+    run->thread.reset(CreateThread(nullptr, 0, Run::Main, run.get(), 0, &run->thread_id));
+    if (run->thread) return true;
+    runs->list.pop_back();
+  }
+  if (run->library) FreeLibrary(run->library);
+  return false;
 }
 
 bool WorkerThread::IsRunning() const { return handle() != nullptr; }

@@ -43,6 +43,10 @@ class StopSignal {
 // A thread that is asked to stop, woken and joined. Every function may be called from any thread,
 // the worker's own included.
 //
+// A thread that runs a library's code holds that library, so that FreeLibrary leaves the library
+// loaded while the thread runs, and the end of its last thread unloads it. So the unload never has
+// a thread to wait for, except at the process's exit, when the system has already ended them.
+//
 // Declare it after the members that its body uses, so that it is destroyed before them. If the
 // application can destroy the owner from a callback, the body must hold a shared_ptr to the owner.
 class WorkerThread {
@@ -54,7 +58,8 @@ class WorkerThread {
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;
 
-  // Gives false if the thread is already running, or the system has none to give.
+  // Gives false if the thread is already running, or the system has no thread or hold on the
+  // library to give.
   bool Start(Body body);
 
   // Whether a body has been started, has not returned, and has not been asked to stop.
@@ -70,7 +75,7 @@ class WorkerThread {
   //
   // It does not wait for a thread that may itself be waiting for the caller: that is, when it is
   // called from the worker's own callback, or from a window procedure while the worker is in
-  // CallApplication. Such a thread is joined later, at the latest when the library is unloaded.
+  // CallApplication. Such a thread is joined later, at the latest when this object is destroyed.
   void Join();
 
   void Stop();  // RequestStop and Join.

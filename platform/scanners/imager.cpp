@@ -7,6 +7,7 @@
 #include "common/device/controls.h"
 #include "common/device/sound.h"
 #include "common/text.h"
+#include "common/this_library.h"
 #include "platform/scanners/engine_lines.h"
 #include "platform/scanners/keyboard_wedge.h"
 #include "platform/scanners/symbologies.h"
@@ -49,13 +50,18 @@ bool PrepareImagerForCapture() {
 
 }  // namespace
 
-// The SDK may stay loaded, and must not call into a library that has gone.
+// A connection holds the library, so this comes only at the process's exit. The SDK may still be
+// loaded then, and must not call into a library that has gone.
 Imager::~Imager() {
-  if (connected_) Disconnect();
+  if (connected_) hhpDisconnect();
 }
 
 bool Imager::Connect() {
   if (hhpConnect(IMAGER_CONNECT_SERIAL, &kConnectParams) != IMAGER_OK) return false;
+  // The SDK may call back until it is disconnected, so the library stays until then. An unload
+  // could not disconnect it: the SDK may wait there for its own thread, which cannot end while the
+  // system's loader is busy with the unload.
+  if (!held_ && !IsInProgram()) held_ = HoldThisLibrary();
   connected_ = true;
   hhpSetAsyncMethods(nullptr, nullptr, callback_);
   return true;
@@ -64,7 +70,9 @@ bool Imager::Connect() {
 int Imager::Disconnect() {
   connected_ = false;
   busy_ = false;
-  return hhpDisconnect();
+  const int result = hhpDisconnect();
+  if (const HMODULE held = held_.exchange(nullptr)) FreeLibrary(held);
+  return result;
 }
 
 bool Imager::Open() {

@@ -52,6 +52,7 @@ class Imager {
 
   const ImagerCallback callback_;
   std::atomic<bool> connected_ = false;
+  std::atomic<HMODULE> held_ = nullptr;  // This library, while the SDK is connected.
   std::atomic<HWND> window_ = nullptr;
   std::atomic<bool> busy_ = false;
   std::atomic<bool> key_emulation_ = false;

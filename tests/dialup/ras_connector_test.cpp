@@ -146,17 +146,29 @@ TEST_F(RasConnectorTest, ASecondCallReplacesTheFirst) {
   }
 }
 
-TEST_F(RasConnectorTest, UnloadingAtAnyMomentLeavesNothing) {
+TEST_F(RasConnectorTest, DisconnectingAtAnyMomentAndUnloadingLeavesNothing) {
   const std::size_t handles = OpenHandleCount();
   for (DWORD round = 0; round < 100; ++round) {
     ASSERT_EQ(Connect(), 1);
     if (round > 0) Sleep(round * 50);
+    Disconnect();
     library_.Free();
     ASSERT_FALSE(IsLibraryLoaded(kLibrary));
     ExpectNothingLeft();
     library_ = LoadedLibrary(kLibrary);
   }
   EXPECT_EQ(OpenHandleCount(), handles);
+}
+
+// The dial and the monitor hold the library, which keeps the link until the process exits.
+TEST_F(RasConnectorTest, FreedWhileDiallingItStaysAndKeepsTheLink) {
+  InChildProcess([this] {
+    ASSERT_EQ(Connect(), 1);
+    EXPECT_TRUE(library_.Free());
+    EXPECT_TRUE(IsLibraryLoaded(kLibrary));
+    EXPECT_THAT(window_.TakeMessages(kDialTime + 1500), ElementsAre(kConnected, kLinkUp, kLinkUp));
+    EXPECT_EQ(ConnectionCount(), 1u);
+  });
 }
 
 TEST_F(RasConnectorTest, TheProcessCanExitWhileDiallingOrConnected) {

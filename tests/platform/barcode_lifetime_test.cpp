@@ -34,14 +34,25 @@ void StartImagerScan(const LoadedLibrary& library) {
   ASSERT_EQ(OV410_FIND_EXPORT(library, OV410_2D_ScanStart)(), 1);
 }
 
+void CloseSerialEngine(const LoadedLibrary& library) {
+  OV410_FIND_EXPORT(library, OV410_1D_TC_Close)();
+}
+
+void CloseFramedEngine(const LoadedLibrary& library) {
+  OV410_FIND_EXPORT(library, Scanner_PortClose_NewScan)();
+}
+
+void CloseImager(const LoadedLibrary& library) { OV410_FIND_EXPORT(library, OV410_2D_Close)(); }
+
 struct Engine {
   const char* name;
   void (*start_scan)(const LoadedLibrary&);
+  void (*close)(const LoadedLibrary&);
 };
 
 class BarcodeLifetimeTest : public TerminalTest, public testing::WithParamInterface<Engine> {};
 
-TEST_P(BarcodeLifetimeTest, UnloadsAHundredTimes) {
+TEST_P(BarcodeLifetimeTest, ClosesAndUnloadsAHundredTimes) {
   simulator::TheImager();  // It has a handle of its own, and stays.
   const std::size_t handles = OpenHandleCount();
   for (int i = 0; i < 100; ++i) {
@@ -50,6 +61,7 @@ TEST_P(BarcodeLifetimeTest, UnloadsAHundredTimes) {
     ASSERT_EQ(RunningThreadCount(), 0u);
     ASSERT_NO_FATAL_FAILURE(GetParam().start_scan(library));
     ASSERT_EQ(RunningThreadCount(), 1u);
+    GetParam().close(library);
     library.Free();
     ASSERT_FALSE(IsLibraryLoaded(u"OV410Lib.dll") || IsLibraryLoaded(u"hhpImgrSdk.dll"));
     ASSERT_EQ(RunningThreadCount(), 0u);
@@ -57,29 +69,43 @@ TEST_P(BarcodeLifetimeTest, UnloadsAHundredTimes) {
   }
 }
 
-TEST_P(BarcodeLifetimeTest, LetsTheProcessExit) {
+// An open engine holds the library, which stays, whole, until the process exits.
+TEST_P(BarcodeLifetimeTest, FreedInTheMiddleOfAScanItStaysUntilTheProcessExits) {
   InChildProcess([] {
-    static const auto* const never_freed = new LoadedLibrary(u"OV410Lib.dll");
-    GetParam().start_scan(*never_freed);
+    LoadedLibrary library(u"OV410Lib.dll");
+    GetParam().start_scan(library);
+    EXPECT_TRUE(library.Free());
     Sleep(0);
+    EXPECT_TRUE(IsLibraryLoaded(u"OV410Lib.dll"));
   });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BarcodeLifetimeTest,
-                         testing::Values(Engine{"Serial", StartSerialScan},
-                                         Engine{"Ssi", StartSsiScan},
-                                         Engine{"Framed", StartFramedScan},
-                                         Engine{"Imager", StartImagerScan}),
+                         testing::Values(Engine{"Serial", StartSerialScan, CloseSerialEngine},
+                                         Engine{"Ssi", StartSsiScan, CloseSerialEngine},
+                                         Engine{"Framed", StartFramedScan, CloseFramedEngine},
+                                         Engine{"Imager", StartImagerScan, CloseImager}),
                          [](const auto& engine) { return engine.param.name; });
 
 using ImagerLifetimeTest = TerminalTest;
 
-TEST_F(ImagerLifetimeTest, AnSdkThatStaysLoadedDoesNotCallTheUnloadedLibrary) {
+// The SDK may call back while it is connected, so the library stays until it is disconnected.
+TEST_F(ImagerLifetimeTest, TheLibraryStaysWhileTheSdkMayCallIt) {
   const LoadedLibrary sdk(u"hhpImgrSdk.dll");
-  StartImagerScan(LoadedLibrary(u"OV410Lib.dll"));
+  TestWindow window;
+  LoadedLibrary library(u"OV410Lib.dll");
+  OV410_FIND_EXPORT(library, OV410_2D_HWND)(window.handle());
+  StartImagerScan(library);
+  EXPECT_TRUE(library.Free());
+  EXPECT_TRUE(IsLibraryLoaded(u"OV410Lib.dll"));
   simulator::TheImager().Present(u"1", u's');
-  Sleep(0);
+  EXPECT_THAT(window.TakeMessages(), testing::SizeIs(1));
   EXPECT_EQ(RunningThreadCount(), 0u);
+
+  LoadedLibrary again(u"OV410Lib.dll");
+  OV410_FIND_EXPORT(again, OV410_2D_Close)();
+  again.Free();
+  EXPECT_FALSE(IsLibraryLoaded(u"OV410Lib.dll"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <ov410/ov410lib.h>
 
 #include "common/loaded_library.h"
+#include "common/stopwatch.h"
 #include "simulator/imager.h"
 #include "simulator/scripted_device.h"
 #include "tests/support/terminal_test.h"
@@ -43,15 +44,19 @@ void StartEverything(const LoadedLibrary& library) {
   printer->Send(Ascii("%TRACK\r"));
 }
 
-TEST_F(EverythingRunningTest, UnloadingLeavesNoThreadNoHandleAndNoVibration) {
-  simulator::TheImager();  // It has a handle of its own, and stays.
-  const std::size_t handles = wince::control::OpenHandleCount();
-  StartEverything(LoadedLibrary(kLibrary));
-
-  EXPECT_FALSE(wince::control::IsLibraryLoaded(kLibrary));
-  EXPECT_EQ(wince::control::RunningThreadCount(), 0u);
-  EXPECT_EQ(wince::control::OpenHandleCount(), handles);
-  EXPECT_THAT(TakeBoardTrace(), testing::HasSubstr("809:0"));
+// Each thread holds the library, so freeing it there leaves it whole.
+TEST_F(EverythingRunningTest, FreeingLeavesTheLibraryWithItsThreads) {
+  InChildProcess([] {
+    LoadedLibrary library(kLibrary);
+    StartEverything(library);
+    const std::size_t threads = wince::control::RunningThreadCount();
+    const Stopwatch stopwatch;
+    EXPECT_TRUE(library.Free());
+    EXPECT_EQ(stopwatch.Elapsed(), 0u);
+    Sleep(100);
+    EXPECT_TRUE(wince::control::IsLibraryLoaded(kLibrary));
+    EXPECT_EQ(wince::control::RunningThreadCount(), threads);
+  });
 }
 
 TEST_F(EverythingRunningTest, TheProcessCanExit) {

@@ -51,15 +51,19 @@ class ReadThreadTest : public TerminalTest, public testing::WithParamInterface<D
   TestWindow window_;
 };
 
-TEST_P(ReadThreadTest, UnloadingLeavesNothingBehind) {
-  const auto handles = OpenHandleCount();
-  for (int round = 0; round < 100; ++round) {
-    Start(LoadedLibrary(kLibrary));
-    ASSERT_FALSE(IsLibraryLoaded(kLibrary));
-    ASSERT_EQ(OpenHandleCount(), handles);
-  }
-  Sleep(0);
-  EXPECT_EQ(RunningThreadCount(), 0u);
+// The thread holds the library, which stays and reads on until the process exits. The smart module
+// has no close at all.
+TEST_P(ReadThreadTest, FreedInTheMiddleOfALineTheLibraryStaysAndReadsOn) {
+  InChildProcess([this] {
+    LoadedLibrary library(kLibrary);
+    Start(library);
+    EXPECT_TRUE(library.Free());
+    EXPECT_TRUE(IsLibraryLoaded(kLibrary));
+    device_->Send(Ascii("34\r"));
+    const auto messages = window_.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const WCHAR*>(messages[0].wparam)), u"1234");
+  });
 }
 
 TEST_P(ReadThreadTest, TheProcessCanExitInTheMiddleOfARead) {

@@ -1,6 +1,7 @@
 #include <ov410/rfbridge.h>
 
 #include "common/loaded_library.h"
+#include "common/stopwatch.h"
 #include "tests/readerfront/front_test.h"
 
 namespace ov410::test {
@@ -24,13 +25,14 @@ class Loading : public FrontTest, public testing::WithParamInterface<char> {
 };
 INSTANTIATE_TEST_SUITE_P(ReaderFront, Loading, AllKinds(), KindName);
 
-TEST_P(Loading, AHundredUnloadsInTheMiddleOfAReadingLeaveNothing) {
+TEST_P(Loading, AHundredReadingsDisconnectedAtAnyMomentAndUnloadedLeaveNothing) {
   if (device_) device_->Always(start_request_, {});
   const std::size_t handles = OpenHandleCount();
   for (int round = 0; round < 100; ++round) {
     const LoadedLibrary front = LoadAndConnect();
     OV410_FIND_EXPORT(front, rfReadPortalID)(OnTag, 0);
-    PumpFor(15);
+    PumpFor(round % 20);
+    OV410_FIND_EXPORT(front, rfDisConnection)();
   }
   EXPECT_EQ(RunningThreadCount(), 0u);
   EXPECT_EQ(OpenHandleCount(), handles);
@@ -40,10 +42,15 @@ TEST_P(Loading, AHundredUnloadsInTheMiddleOfAReadingLeaveNothing) {
   }
 }
 
-TEST_P(Loading, AProcessMayExitInTheMiddleOfAReading) {
+// The reading thread holds the library, which therefore stays, whole, until the process exits.
+TEST_P(Loading, FreedInTheMiddleOfAReadingItReadsOnUntilTheProcessExits) {
   InChildProcess([] {
-    static const auto* const never_freed = new LoadedLibrary(LoadAndConnect());
-    OV410_FIND_EXPORT(*never_freed, rfReadPortalID)(OnTag, 0);
+    LoadedLibrary front = LoadAndConnect();
+    OV410_FIND_EXPORT(front, rfReadPortalID)(OnTag, 0);
+    const Stopwatch stopwatch;
+    EXPECT_TRUE(front.Free());
+    EXPECT_EQ(stopwatch.Elapsed(), 0u);
+    EXPECT_TRUE(IsLibraryLoaded(u"rfgate.dll"));
     EXPECT_FALSE(TakeTags(2100).empty());
   });
 }
@@ -86,21 +93,24 @@ TEST_P(Loading, AProcessMayExitWhileTheBridgeWaitsForItsWindow) {
   });
 }
 
-TEST_F(FrontTest, MayBeUnloadedWhileItsThreadSendsATagOrByTheWindowThatGetsIt) {
+TEST_F(FrontTest, MayBeFreedWhileItsThreadSendsATagOrByTheWindowThatGetsIt) {
   Fit('M');
   Remember('M');
   for (const bool from_window : {false, true}) {
-    LoadedLibrary front(u"rfgate.dll");
-    OV410_FIND_EXPORT(front, rfSetProtocol)(4);
-    ASSERT_EQ(OV410_FIND_EXPORT(front, rfConnection)(), 1);
-    TestWindow window;
-    if (from_window) window.OnMessage([&](const Message&) { front.Free(); });
-    OV410_FIND_EXPORT(front, rfReadPortalIDHWND)(window.handle(), 0);
-    Sleep(1000);
-    if (!from_window) front.Free();
-    EXPECT_THAT(window.TakeMessages(100), testing::SizeIs(1));
-    EXPECT_EQ(RunningThreadCount(), 0u);
-    EXPECT_FALSE(IsLibraryLoaded(u"rfgate.dll"));
+    InChildProcess([from_window] {
+      LoadedLibrary front(u"rfgate.dll");
+      OV410_FIND_EXPORT(front, rfSetProtocol)(4);
+      ASSERT_EQ(OV410_FIND_EXPORT(front, rfConnection)(), 1);
+      TestWindow window;
+      if (from_window) window.OnMessage([&](const Message&) { front.Free(); });
+      OV410_FIND_EXPORT(front, rfReadPortalIDHWND)(window.handle(), 0);
+      Sleep(1000);
+      if (!from_window) {
+        EXPECT_TRUE(front.Free());
+      }
+      EXPECT_GE(window.TakeMessages(3000).size(), 2u);
+      EXPECT_TRUE(IsLibraryLoaded(u"rfgate.dll"));
+    });
   }
 }
 

@@ -21,15 +21,31 @@ void StartReading(const LoadedLibrary& library) {
   ASSERT_EQ(RunningThreadCount(), 1u);
 }
 
-TEST_F(RadioUnloadTest, UnloadingInTheMiddleOfAnInventoryLeavesNothingBehind) {
+TEST_F(RadioUnloadTest, PoweringOffInTheMiddleOfAnInventoryAndUnloadingLeavesNothingBehind) {
   const std::size_t handles = OpenHandleCount();
   for (int i = 0; i < 100; ++i) {
-    StartReading(LoadedLibrary(u"OVKSUHF.dll"));
+    LoadedLibrary library(u"OVKSUHF.dll");
+    StartReading(library);
+    OV410_FIND_EXPORT(library, OVKSUHF_PowerOFF)();
+    library.Free();
     ASSERT_FALSE(IsLibraryLoaded(u"OVKSUHF.dll"));
     ASSERT_FALSE(simulator::UhfrfidRadio().State().started);
     ASSERT_EQ(RunningThreadCount(), 0u);
     ASSERT_EQ(OpenHandleCount(), handles);
   }
+}
+
+// The worker holds the library, which stays, whole, until the process exits.
+TEST_F(RadioUnloadTest, FreedInTheMiddleOfAnInventoryItStaysWithItsWorker) {
+  InChildProcess([] {
+    LoadedLibrary library(u"OVKSUHF.dll");
+    StartReading(library);
+    EXPECT_TRUE(library.Free());
+    Sleep(100);
+    EXPECT_TRUE(IsLibraryLoaded(u"OVKSUHF.dll"));
+    EXPECT_TRUE(simulator::UhfrfidRadio().State().started);
+    EXPECT_EQ(RunningThreadCount(), 1u);
+  });
 }
 
 TEST_F(RadioUnloadTest, AProcessCanExitInTheMiddleOfAnInventory) {

@@ -214,7 +214,7 @@ TEST_F(FrontTest, ASecondPowerOnFindsTheModuleAgainAndLeaksNothing) {
   ExpectNothingLeft();
 }
 
-TEST_F(FrontTest, PowerOffOrUnloadingEndsARunningRead) {
+TEST_F(FrontTest, PowerOffOrClosingEndsARunningRead) {
   AttachModule()->Always(kReadContinuously, kFirstTag + Hex("7E 0E A0"));
   const std::size_t handles = OpenHandleCount();
   for (int round = 0; round < 100; ++round) {
@@ -227,6 +227,7 @@ TEST_F(FrontTest, PowerOffOrUnloadingEndsARunningRead) {
     ASSERT_EQ(OV410_FIND_EXPORT(serial, OV410UHF_Open)(), 1);
     ASSERT_EQ(OV410_FIND_EXPORT(serial, OV410UHF_ReadEPC_Continuous)(), 1);
     Sleep(round % 2);
+    OV410_FIND_EXPORT(serial, OV410UHF_Close)();
     serial.Free();
 
     ExpectNothingLeft();
@@ -244,6 +245,20 @@ TEST_F(FrontTest, AWindowProcedureCanPowerOffInTheMiddleOfACall) {
   EXPECT_EQ(OV_UHF_ReadEPC_Continuous(), 0);
   sender.Join();
   ExpectNothingLeft();
+}
+
+// The reading thread holds the library, which stays, whole, until the process exits.
+TEST_F(FrontTest, FreedInTheMiddleOfAReadTheSerialLibraryReadsOn) {
+  InChildProcess([this] {
+    AttachModule()->Always(kReadContinuously, kFirstTag + Hex("7E 0E A0"));
+    LoadedLibrary serial(kSerial);
+    OV410_FIND_EXPORT(serial, OV410UHF_HWND)(application_.window());
+    ASSERT_EQ(OV410_FIND_EXPORT(serial, OV410UHF_Open)(), 1);
+    ASSERT_EQ(OV410_FIND_EXPORT(serial, OV410UHF_ReadEPC_Continuous)(), 1);
+    EXPECT_TRUE(serial.Free());
+    EXPECT_TRUE(IsLibraryLoaded(kSerial));
+    EXPECT_THAT(application_.TakeTexts(), testing::Not(IsEmpty()));
+  });
 }
 
 TEST_F(FrontTest, TheProcessCanExitInTheMiddleOfARead) {

@@ -29,21 +29,32 @@ struct RunningServices {
   LoadedLibrary utility{u"OVUTIL.dll"};
 };
 
-TEST_F(ServiceUnloadingTest, UnloadingEndsEveryThreadAndStopsTheMotor) {
-  const std::size_t handles = OpenHandleCount();
-  const Stopwatch stopwatch;
-  for (int round = 0; round < 100; ++round) {
+// Each service thread holds its library, so freeing both waits for none of them, and the libraries
+// stay with their services: the motor still stops on time.
+TEST_F(ServiceUnloadingTest, FreeingWaitsForNoThreadAndLeavesTheServicesRunning) {
+  InChildProcess([] {
+    auto* const services = new RunningServices;
+    const Stopwatch stopwatch;
+    delete services;
+    EXPECT_EQ(stopwatch.Elapsed(), 0u);
+    EXPECT_TRUE(IsLibraryLoaded(u"OV410Lib.dll") && IsLibraryLoaded(u"OVUTIL.dll"));
+    EXPECT_EQ(RunningThreadCount(), 4u);
+    Sleep(5100);
+    EXPECT_EQ(TakeBoardTrace(), "809:1 809:0");
+  });
+}
+
+TEST_F(ServiceUnloadingTest, ClosedServicesLeaveOnlyTheThreadsThatLastUntilTheProcessExits) {
+  InChildProcess([] {
     {
       const RunningServices services;
-      if (round % 2) Sleep(0);  // Otherwise the threads may not even have begun.
-      BroadcastPower(PBT_RESUME);
+      OV410_FIND_EXPORT(services.platform, OV410_PowerNotifyClose)();
+      OV410_FIND_EXPORT(services.utility, OV_PowerNotifyClose)();
+      EXPECT_EQ(RunningThreadCount(), 2u);
     }
-    ASSERT_EQ(TakeBoardTrace(), "809:1 809:0");
-    ASSERT_EQ(RunningThreadCount(), 0u);
-    ASSERT_EQ(OpenHandleCount(), handles);
-    ASSERT_FALSE(IsLibraryLoaded(u"OV410Lib.dll") || IsLibraryLoaded(u"OVUTIL.dll"));
-  }
-  EXPECT_EQ(stopwatch.Elapsed(), 0u);
+    EXPECT_TRUE(IsLibraryLoaded(u"OV410Lib.dll"));  // The RF key's thread.
+    EXPECT_TRUE(IsLibraryLoaded(u"OVUTIL.dll"));    // The vibrator's.
+  });
 }
 
 TEST_F(ServiceUnloadingTest, AProcessThatExitsStopsTheMotor) {

@@ -25,6 +25,11 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE 
                            LPVOID parameter, DWORD flags, LPDWORD thread_id);
 DWORD WINAPI GetCurrentThreadId(void);
 
+/* Frees the library as FreeLibrary does and ends the calling thread, which CreateThread must have
+ * started, without returning into the code of that library: a thread of a library ends with this
+ * when it holds a reference to its own library. */
+DECLSPEC_NORETURN void WINAPI FreeLibraryAndExitThread(HMODULE module, DWORD exit_code);
+
 /* ---- Synchronisation ---- */
 
 #define INFINITE 0xFFFFFFFFu
@@ -114,7 +119,13 @@ BOOL WINAPI DeleteFileW(LPCWSTR name);
 
 typedef int(WINAPI* FARPROC)(void);
 
-/* "X.dll" means libX.so: in the named directory or, for a bare name, beside this layer. */
+/* "X.dll" means libX.so: in the named directory or, for a bare name, beside this layer.
+ *
+ * While a thread loads or frees a library, which includes constructing or destroying its global
+ * objects and running its DllMain, it holds the loader's lock, and no other thread can end. So, as
+ * on the system, code that runs there must not wait for a thread to end. A thread that waits for
+ * the lock meanwhile gets it when the other gives it up; the thread that holds it may take it
+ * again. */
 HMODULE WINAPI LoadLibraryW(LPCWSTR name);
 BOOL WINAPI FreeLibrary(HMODULE module);
 FARPROC WINAPI GetProcAddressW(HMODULE module, LPCWSTR name);
@@ -127,10 +138,13 @@ FARPROC WINAPI GetProcAddressW(HMODULE module, LPCWSTR name);
 #define DLL_PROCESS_DETACH 0
 #define DLL_PROCESS_ATTACH 1
 
-/* With a null module, the path of the running program, which lies in "\Application". With the
- * instance that a library's DllMain is given, the name that LoadLibraryW loads that library by: its
- * device path, or its bare name if it lies beside this layer. */
+/* With a null module or the program's instance, the path of the running program, which lies in
+ * "\Application". With the instance that a library's DllMain is given, the name that LoadLibraryW
+ * loads that library by: its device path, or its bare name if it lies beside this layer. */
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity);
+
+/* Only the program's own instance, the address of its __ImageBase: `name` must be null. */
+HMODULE WINAPI GetModuleHandleW(LPCWSTR name);
 
 /* ---- Debug output ---- */
 

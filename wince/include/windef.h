@@ -9,6 +9,7 @@
 
 #define WINAPI
 #define CALLBACK
+#define DECLSPEC_NORETURN __attribute__((noreturn))
 
 #define FALSE 0
 #define TRUE 1
@@ -52,6 +53,10 @@ DECLARE_HANDLE(HMENU);
 DECLARE_HANDLE(HICON);
 DECLARE_HANDLE(HBRUSH);
 typedef HINSTANCE HMODULE;
+
+/* The linker gives each library and the program a symbol `__ImageBase` of this type at the start of
+ * its image. Its address is that module's instance handle. */
+typedef struct _IMAGE_DOS_HEADER IMAGE_DOS_HEADER;
 typedef HICON HCURSOR;
 
 typedef UINT_PTR WPARAM;

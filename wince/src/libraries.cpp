@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -18,9 +19,16 @@
 #include "wince/control/process.h"
 #include "wince/src/forever.h"
 #include "wince/src/handles.h"
+#include "wince/src/image_base.h"
 #include "wince/src/library_entry.h"
 #include "wince/src/paths.h"
 #include "wince/src/text.h"
+#include "wince/src/threads.h"
+
+// The program's own. Each library has one of its own, which its code finds first.
+extern "C" {
+IMAGE_DOS_HEADER __ImageBase = {};
+}
 
 namespace wince {
 namespace {
@@ -66,6 +74,9 @@ Exports ReadExports(void* library) {
 // Set while this thread unloads libraries. A detach at any other time comes at the process's exit.
 thread_local bool unloading = false;
 
+// Set by the first detach at the process's exit. From then on no library is unloaded on its own.
+std::atomic<bool> process_exiting = false;
+
 void Unload(void* library) {
   const bool outer_unload = std::exchange(unloading, true);
   dlclose(library);
@@ -76,7 +87,9 @@ void Unload(void* library) {
 struct Module final : Object {
   explicit Module(void* loaded) : library(loaded), exports(ReadExports(loaded)) {}
 
-  void OnClose() override { Unload(library); }
+  void OnClose() override {
+    if (!process_exiting) Unload(library);
+  }
 
   void* const library;
   const Exports exports;
@@ -123,6 +136,7 @@ void Detach(void* attached) {
       if (!std::exchange(library->detached, true)) detaching.push_back(library);
       std::erase(libraries.oldest_first, library);
     } else {
+      process_exiting = true;
       for (auto it = libraries.oldest_first.rbegin(); it != libraries.oldest_first.rend(); ++it) {
         if (!std::exchange((*it)->detached, true)) detaching.push_back(*it);
       }
@@ -189,8 +203,8 @@ std::optional<std::u16string> AttachedLibraryName(HMODULE instance) {
 
 }  // namespace
 
-void AttachLibrary(void* library, EntryFunction entry) {
-  auto* const attached = new AttachedLibrary{static_cast<HINSTANCE>(library), entry};
+void AttachLibrary(void* library, HINSTANCE instance, EntryFunction entry) {
+  auto* const attached = new AttachedLibrary{instance, entry};
   const bool accepted = !entry || entry(attached->instance, DLL_PROCESS_ATTACH,
                                         load_refused ? nullptr : &without_load_library_call);
   {
@@ -220,6 +234,7 @@ using namespace wince;
 HMODULE LoadLibraryW(LPCWSTR name) {
   if (MustFail(__func__)) return nullptr;
   const fs::path path = HostLibraryPath(ViewOf(name));
+  const LoaderLock loading;
   bool refused = false;
   bool* const outer_load = std::exchange(load_refused, &refused);
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -235,7 +250,10 @@ HMODULE LoadLibraryW(LPCWSTR name) {
   return static_cast<HMODULE>(OpenHandle(std::make_shared<Module>(library)));
 }
 
-BOOL FreeLibrary(HMODULE module) { return Find<Module>(module) && CloseHandle(module); }
+BOOL FreeLibrary(HMODULE module) {
+  const LoaderLock freeing;
+  return Find<Module>(module) && CloseHandle(module);
+}
 
 FARPROC GetProcAddressW(HMODULE handle, LPCWSTR name) {
   const auto module = MustFail(__func__) ? nullptr : Find<Module>(handle);
@@ -247,7 +265,7 @@ FARPROC GetProcAddressW(HMODULE handle, LPCWSTR name) {
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity) {
   if (capacity == 0) return Fail<DWORD>(ERROR_INVALID_PARAMETER);
   std::u16string name;
-  if (!module) {
+  if (!module || module == GetModuleHandleW(nullptr)) {
     name.append(u"\\").append(kApplicationFolder).append(u"\\");
     name.append(FromUtf8(ExecutablePath().filename().native())).append(u".exe");
   } else if (const auto library = AttachedLibraryName(module)) {
@@ -258,4 +276,9 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity) {
   const std::size_t length = name.copy(path, capacity - 1);
   path[length] = u'\0';
   return length < name.size() ? Fail(ERROR_INSUFFICIENT_BUFFER, capacity) : length;
+}
+
+HMODULE GetModuleHandleW(LPCWSTR name) {
+  if (name) return Fail<HMODULE>(ERROR_INVALID_PARAMETER);
+  return reinterpret_cast<HMODULE>(&__ImageBase);
 }

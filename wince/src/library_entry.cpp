@@ -5,6 +5,7 @@
 // links this file after the library's own (those marked to come first, come first still). So this
 // one runs last. Not a part of libwince itself: each library is built with a copy.
 
+#include "wince/src/image_base.h"
 #include "wince/src/library_entry.h"
 
 // Hidden, so that only this library's own can be found.
@@ -12,10 +13,13 @@ extern "C" {
 [[gnu::weak, gnu::visibility("hidden")]] BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason,
                                                              LPVOID reserved);
 extern void* __dso_handle;
+[[gnu::visibility("hidden")]] IMAGE_DOS_HEADER __ImageBase = {};
 }
 
 namespace {
 
-[[gnu::constructor]] void AttachThisLibrary() { wince::AttachLibrary(&__dso_handle, &DllMain); }
+[[gnu::constructor]] void AttachThisLibrary() {
+  wince::AttachLibrary(&__dso_handle, reinterpret_cast<HINSTANCE>(&__ImageBase), &DllMain);
+}
 
 }  // namespace

@@ -25,6 +25,16 @@ thread_local DWORD current_thread_id = 0;
 
 std::atomic<std::size_t> created_threads_running = 0;
 
+// The holder of the loader's lock and how often it has taken it; under the system lock.
+DWORD loader_owner = 0;
+int loader_depth = 0;
+
+// Carries FreeLibraryAndExitThread's library out of the thread's frames, which may be that
+// library's, to the layer's frame that started the thread. Only then is the library freed.
+struct ThreadExit {
+  HMODULE library;
+};
+
 DWORD NewThreadId() {
   static std::atomic<DWORD> next = 1;
   return next++;
@@ -68,6 +78,21 @@ DWORD StartKnownThread(std::function<void()> body) {
 
 void StartServiceThread(std::function<void()> body) { StartKnownThread(std::move(body)); }
 
+LoaderLock::LoaderLock() {
+  const DWORD thread_id = GetCurrentThreadId();
+  SystemLock().WaitUntil(kNever, [thread_id] {
+    if (loader_owner != 0 && loader_owner != thread_id) return false;
+    loader_owner = thread_id;
+    ++loader_depth;
+    return true;
+  });
+}
+
+LoaderLock::~LoaderLock() {
+  const SystemLock lock;
+  if (--loader_depth == 0) loader_owner = 0;
+}
+
 std::size_t control::RunningThreadCount() { return created_threads_running; }
 
 }  // namespace wince
@@ -82,9 +107,15 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
   const auto thread = std::make_shared<Thread>();
   ++created_threads_running;
   const DWORD id = StartKnownThread([thread, start, parameter] {
-    start(parameter);
+    try {
+      start(parameter);
+    } catch (const ThreadExit& exit) {
+      FreeLibrary(exit.library);
+    }
+    SystemLock lock;
+    // As on the system, a thread ends only while no other thread loads or frees a library.
+    lock.WaitUntil(kNever, [] { return loader_owner == 0; });
     --created_threads_running;
-    const SystemLock lock;
     thread->ended = true;
     EndCurrentThread(lock);
   });
@@ -100,3 +131,5 @@ DWORD GetCurrentThreadId() {
   if (current_thread_id == 0) AdoptCurrentThread();
   return current_thread_id;
 }
+
+void FreeLibraryAndExitThread(HMODULE module, DWORD) { throw ThreadExit{module}; }
