@@ -22,7 +22,8 @@ extern "C" {
  * more than 20 entries. Either way all later messages go to `window`. */
 int RasConnection(HWND window);
 
-/* Hangs up the connection or cancels the dial, as unloading the library does. Gives 0. */
+/* Hangs up the connection or cancels the dial. Until then the dial's and the link's threads keep
+ * the library loaded. Gives 0. */
 int RasDisConnection(void);
 
 #ifdef __cplusplus

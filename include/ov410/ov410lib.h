@@ -271,9 +271,9 @@ void OV410_PowerNotifyHWND(HWND window);
 /* Stops watching and forgets the window. */
 void OV410_PowerNotifyClose(void);
 
-/* Creates the event "RFKeyEvent" and, until the library is unloaded, shows a message box each time
- * it is set. Gives 0, or an error number of the system. If the event was there before, a message
- * box says so and the result is IDOK. */
+/* Creates the event "RFKeyEvent" and, until the process ends, shows a message box each time it is
+ * set. Gives 0, or an error number of the system. If the event was there before, a message box says
+ * so and the result is IDOK. The thread that watches keeps the library loaded. */
 DWORD OV410_RFKeyEvent(void);
 
 /* ==== Barcode engines ======================================================================== */
@@ -611,8 +611,8 @@ void OV410_RF3_Status(WCHAR* status);
  * wParam points to the text, which lasts until 15 more have been posted; lParam is its length. */
 #define MSG_SM_LINE 1349
 
-/* Switches the module on and opens COM9, or opens it anew. Gives 1, or 0 on failure. Only
- * unloading the library frees the port for others. */
+/* Switches the module on and opens COM9, or opens it anew. Gives 1, or 0 on failure. The port stays
+ * open until the process ends, and the module's thread keeps the library loaded until then. */
 int RF1356_SM_Read(HWND window);
 
 /* Switches the module on and asks it for a line. */

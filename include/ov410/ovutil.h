@@ -80,8 +80,9 @@ int OV_WLAN_Level(void);
 /* ---- Vibration and sound ---- */
 
 /* Starts the vibrator and returns at once. It stops that long after the latest call, but at most
- * 5000 ms, or when the library is unloaded. Gives 1 if this began a vibration, 0 if it gave a
- * running one a new time, and -1, with the motor untouched, if no thread could be had. */
+ * 5000 ms, or when the process exits. Gives 1 if this began a vibration, 0 if it gave a running one
+ * a new time, and -1, with the motor untouched, if no thread could be had. The thread that stops
+ * it, started by the first call, keeps the library loaded until the process ends. */
 int OV_VibratorTime(DWORD milliseconds);
 
 /* From 0, silent, to 6; a level beyond either end counts as that end. Plays the default sound at

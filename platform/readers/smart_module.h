@@ -13,7 +13,7 @@
 namespace ov410::platform {
 
 // The 13.56 MHz smart module, which answers each read command with one line and is switched off in
-// between. Its port stays open until the library is unloaded.
+// between. Its port stays open until the process ends.
 class SmartModule {
  public:
   SmartModule();

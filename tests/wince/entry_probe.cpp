@@ -6,6 +6,7 @@
 
 #include "common/bytes.h"
 #include "common/file.h"
+#include "common/this_library.h"
 
 namespace ov410::test {
 namespace {
@@ -28,6 +29,26 @@ bool MustRefuse() {
 
 HINSTANCE this_library = nullptr;
 
+// A thread that the detach waits for, which it must not.
+HANDLE awaited_in_detach = nullptr;
+
+struct HeldThread {
+  HMODULE library;
+  HANDLE go;
+};
+
+DWORD WINAPI RunHeldThread(LPVOID parameter) {
+  const HeldThread held = *static_cast<HeldThread*>(parameter);
+  delete static_cast<HeldThread*>(parameter);
+  WaitForSingleObject(held.go, INFINITE);
+  FreeLibraryAndExitThread(held.library, 0);
+}
+
+DWORD WINAPI Pause(LPVOID) {
+  Sleep(10);
+  return 0;
+}
+
 }  // namespace
 
 void Note(const char* event) {
@@ -38,7 +59,22 @@ void Note(const char* event) {
 
 // The name that the layer gives for this library's instance, or "" with the error in the log.
 extern "C" [[gnu::visibility("default")]] DWORD EntryProbeName(WCHAR* name, DWORD capacity) {
+  if (ov410::ThisLibrary() != ov410::test::this_library) return 0;
   return GetModuleFileNameW(ov410::test::this_library, name, capacity);
+}
+
+// Starts a thread that holds this library until `go` is set, and then lets go of it as it ends.
+extern "C" [[gnu::visibility("default")]] HANDLE EntryProbeStartHeldThread(HANDLE go) {
+  const HMODULE library = ov410::HoldThisLibrary();
+  if (!library) return nullptr;
+  return CreateThread(nullptr, 0, ov410::test::RunHeldThread,
+                      new ov410::test::HeldThread{library, go}, 0, nullptr);
+}
+
+// Starts a thread that holds nothing, and that the detach then waits for.
+extern "C" [[gnu::visibility("default")]] void EntryProbeAwaitAThreadInTheDetach() {
+  ov410::test::awaited_in_detach =
+      CreateThread(nullptr, 0, ov410::test::Pause, nullptr, 0, nullptr);
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
@@ -49,6 +85,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     Note(reserved ? "attached at start" : "attached");
     return !ov410::test::MustRefuse();
   }
-  if (reason == DLL_PROCESS_DETACH) Note(reserved ? "detached at exit" : "detached");
+  if (reason == DLL_PROCESS_DETACH) {
+    Note(reserved ? "detached at exit" : "detached");
+    if (ov410::test::awaited_in_detach)
+      WaitForSingleObject(ov410::test::awaited_in_detach, INFINITE);
+  }
   return TRUE;
 }

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "common/loaded_library.h"
+#include "common/this_library.h"
+#include "common/unique_handle.h"
 #include "tests/support/terminal_test.h"
+#include "wince/control/process.h"
 
 namespace ov410::test {
 namespace {
@@ -43,6 +46,48 @@ TEST_F(LibraryEntryTest, ALibraryIsNamedAsItIsLoaded) {
   WCHAR found[MAX_PATH];
   EXPECT_EQ(GetModuleFileNameW(reinterpret_cast<HMODULE>(&not_a_library), found, MAX_PATH), 0u);
   EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
+  TakeLog();
+}
+
+TEST_F(LibraryEntryTest, TheProgramHasAnInstanceOfItsOwn) {
+  const HMODULE program = GetModuleHandleW(nullptr);
+  EXPECT_EQ(program, ThisLibrary());
+  WCHAR by_instance[MAX_PATH] = {};
+  WCHAR by_null[MAX_PATH] = {};
+  EXPECT_GT(GetModuleFileNameW(program, by_instance, MAX_PATH), 0u);
+  GetModuleFileNameW(nullptr, by_null, MAX_PATH);
+  EXPECT_EQ(std::u16string(by_instance), std::u16string(by_null));
+  EXPECT_EQ(GetModuleHandleW(u"entry_probe_a.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
+}
+
+TEST_F(LibraryEntryTest, AThreadThatHoldsItsLibraryUnloadsItAsItEnds) {
+  LoadedLibrary library(u"entry_probe_a.dll");
+  const auto start = library.Find<HANDLE(HANDLE)>(u"EntryProbeStartHeldThread");
+  ASSERT_NE(start, nullptr);
+  TakeLog();
+  const UniqueHandle go(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  const UniqueHandle thread(start(go.get()));
+  ASSERT_NE(thread.get(), nullptr);
+  library.Free();
+  EXPECT_TRUE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
+  EXPECT_EQ(TakeLog(), "");
+
+  SetEvent(go.get());
+  EXPECT_EQ(WaitForSingleObject(thread.get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_FALSE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
+  EXPECT_EQ(TakeLog(), "a detached\na destroyed second\na destroyed\n");
+}
+
+// As on the system, no thread can end while the loader is busy with an unload.
+TEST_F(LibraryEntryTest, ADetachThatWaitsForAThreadNeverReturns) {
+  EXPECT_DEATH(
+      {
+        LoadedLibrary library(u"entry_probe_a.dll");
+        library.Find<void()>(u"EntryProbeAwaitAThreadInTheDetach")();
+        library.Free();
+      },
+      "wince: deadlock");
   TakeLog();
 }
 
