@@ -5,8 +5,8 @@
 // links this file after the library's own (those marked to come first, come first still). So this
 // one runs last. Not a part of libwince itself: each library is built with a copy.
 
-#include "wince/src/image_base.h"
 #include "wince/src/library_entry.h"
+#include "wince/src/image_base.h"
 
 // Hidden, so that only this library's own can be found.
 extern "C" {
