@@ -21,22 +21,32 @@ constexpr WCHAR kLibrary[] = u"OV410Lib.dll";
 struct Device {
   const char* name;
   int (*start)(const LoadedLibrary&, HWND);
+  void (*close)(const LoadedLibrary&);  // Null for the smart module, which has no close.
 };
 
+int StartReader(const LoadedLibrary& library, HWND window) {
+  OV410_FIND_EXPORT(library, OV410_RFSUHF_HWND)(window);
+  OV410_FIND_EXPORT(library, OV410_RFSUHF_Open)();
+  return OV410_FIND_EXPORT(library, OV410_RFSUHF_UID_Read)();
+}
+
+void CloseReader(const LoadedLibrary& library) { OV410_FIND_EXPORT(library, OV410_RFSUHF_Close)(); }
+
+int StartSmartModule(const LoadedLibrary& library, HWND window) {
+  return OV410_FIND_EXPORT(library, RF1356_SM_Read)(window);
+}
+
+int StartPrinter(const LoadedLibrary& library, HWND window) {
+  OV410_FIND_EXPORT(library, PrintSetHWND)(window);
+  return OV410_FIND_EXPORT(library, OpenPrinter)(9);
+}
+
+void ClosePrinterPort(const LoadedLibrary& library) { OV410_FIND_EXPORT(library, ClosePrinter)(); }
+
 const Device kDevices[] = {
-    {"Reader",
-     [](const LoadedLibrary& library, HWND window) {
-       OV410_FIND_EXPORT(library, OV410_RFSUHF_HWND)(window);
-       OV410_FIND_EXPORT(library, OV410_RFSUHF_Open)();
-       return OV410_FIND_EXPORT(library, OV410_RFSUHF_UID_Read)();
-     }},
-    {"SmartModule", [](const LoadedLibrary& library,
-                       HWND window) { return OV410_FIND_EXPORT(library, RF1356_SM_Read)(window); }},
-    {"Printer",
-     [](const LoadedLibrary& library, HWND window) {
-       OV410_FIND_EXPORT(library, PrintSetHWND)(window);
-       return OV410_FIND_EXPORT(library, OpenPrinter)(9);
-     }},
+    {"Reader", StartReader, CloseReader},
+    {"SmartModule", StartSmartModule, nullptr},
+    {"Printer", StartPrinter, ClosePrinterPort},
 };
 
 class ReadThreadTest : public TerminalTest, public testing::WithParamInterface<Device> {
@@ -50,6 +60,21 @@ class ReadThreadTest : public TerminalTest, public testing::WithParamInterface<D
   const std::shared_ptr<simulator::ScriptedDevice> device_ = simulator::ScriptedDevice::AttachTo(9);
   TestWindow window_;
 };
+
+TEST_P(ReadThreadTest, ClosingInTheMiddleOfALineAndUnloadingLeavesNothingBehind) {
+  if (!GetParam().close) GTEST_SKIP() << "It has no close.";
+  const auto handles = OpenHandleCount();
+  for (int round = 0; round < 100; ++round) {
+    LoadedLibrary library(kLibrary);
+    Start(library);
+    if (round % 2) Sleep(0);
+    GetParam().close(library);
+    library.Free();
+    ASSERT_FALSE(IsLibraryLoaded(kLibrary));
+    ASSERT_EQ(OpenHandleCount(), handles);
+    ASSERT_EQ(RunningThreadCount(), 0u);
+  }
+}
 
 // The thread holds the library, which stays and reads on until the process exits. The smart module
 // has no close at all.
