@@ -13,40 +13,44 @@
 
 namespace {
 
-template <typename Function>
-Function* Export(HMODULE library, const char* name) {
-  const auto found = ov410::FunctionAt<Function>(GetProcAddress(library, name));
-  EXPECT(found != nullptr);
-  return found;
-}
-
-#define EXPORT(library, name) Export<decltype(name)>(library, #name)
+using ov410::LoadedLibrary;
 
 // Gives the handle of the library, freed by the application with its services running.
-HMODULE FreeWithItsServicesRunning(const WCHAR* name, void (*start)(HMODULE)) {
-  const HMODULE library = LoadLibraryW(name);
-  if (!EXPECT(library != nullptr)) return nullptr;
+HMODULE FreeWithItsServicesRunning(const WCHAR* name, void (*start)(const LoadedLibrary&)) {
+  LoadedLibrary library(name);
+  if (!EXPECT(static_cast<bool>(library))) return nullptr;
   start(library);
+  const HMODULE loaded = GetModuleHandleW(name);
   const DWORD start_time = GetTickCount();
-  EXPECT(FreeLibrary(library));
+  EXPECT(library.Free());
   EXPECT(GetTickCount() - start_time < 1000);
-  EXPECT(GetModuleHandleW(name) == library);
-  return library;
+  EXPECT(loaded != nullptr && GetModuleHandleW(name) == loaded);
+  return loaded;
 }
 
 }  // namespace
 
 int main() {
-  const HMODULE platform = FreeWithItsServicesRunning(L"OV410Lib.dll", [](HMODULE library) {
-    if (const auto notify = EXPORT(library, OV410_PowerNotifyEvent)) EXPECT(notify() != nullptr);
-    if (const auto watch = EXPORT(library, OV410_RFKeyEvent)) EXPECT_EQ(watch(), 0);
-  });
-  const HMODULE utility = FreeWithItsServicesRunning(L"OVUTIL.dll", [](HMODULE library) {
-    if (const auto notify = EXPORT(library, OV_PowerNotifyEvent)) EXPECT(notify() != nullptr);
-    if (const auto vibrate = EXPORT(library, OV_VibratorTime)) EXPECT_EQ(vibrate(300), 1);
-  });
+  const HMODULE platform =
+      FreeWithItsServicesRunning(L"OV410Lib.dll", [](const LoadedLibrary& library) {
+        const auto notify = OV410_FIND_EXPORT(library, OV410_PowerNotifyEvent);
+        const auto watch = OV410_FIND_EXPORT(library, OV410_RFKeyEvent);
+        if (EXPECT(notify != nullptr && watch != nullptr)) {
+          EXPECT(notify() != nullptr);
+          EXPECT_EQ(watch(), 0);
+        }
+      });
+  const HMODULE utility =
+      FreeWithItsServicesRunning(L"OVUTIL.dll", [](const LoadedLibrary& library) {
+        const auto notify = OV410_FIND_EXPORT(library, OV_PowerNotifyEvent);
+        const auto vibrate = OV410_FIND_EXPORT(library, OV_VibratorTime);
+        if (EXPECT(notify != nullptr && vibrate != nullptr)) {
+          EXPECT(notify() != nullptr);
+          EXPECT_EQ(vibrate(300), 1);
+        }
+      });
 
-  // Loaded again, each is the same library, with its state, and can be closed.
+  // Loaded again, each is the same library, with its state.
   Sleep(400);
   for (const auto& [name, library] :
        {std::pair{L"OV410Lib.dll", platform}, {L"OVUTIL.dll", utility}}) {
