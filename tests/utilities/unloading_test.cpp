@@ -3,6 +3,8 @@
 #include <ov410/ov410lib.h>
 #include <ov410/ovutil.h>
 
+#include <optional>
+
 #include "common/loaded_library.h"
 #include "tests/support/terminal_test.h"
 #include "wince/control/board.h"
@@ -33,9 +35,9 @@ struct RunningServices {
 // stay with their services: the motor still stops on time.
 TEST_F(ServiceUnloadingTest, FreeingWaitsForNoThreadAndLeavesTheServicesRunning) {
   InChildProcess([] {
-    auto* const services = new RunningServices;
+    std::optional<RunningServices> services(std::in_place);
     const Stopwatch stopwatch;
-    delete services;
+    services.reset();
     EXPECT_EQ(stopwatch.Elapsed(), 0u);
     EXPECT_TRUE(IsLibraryLoaded(u"OV410Lib.dll") && IsLibraryLoaded(u"OVUTIL.dll"));
     EXPECT_EQ(RunningThreadCount(), 4u);
