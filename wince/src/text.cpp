@@ -3,114 +3,419 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <array>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
-#include <type_traits>
+#include <vector>
 
 #include "wince/src/errors.h"
 #include "wince/src/forever.h"
 
+// Both code pages are converted by our own loops, which share nothing that changes, so that threads
+// never wait for each other. UTF-8 is worked out as it goes. The ANSI code page's characters are
+// read once from the system's converter into tables, and a character that the converter cannot
+// convert becomes the replacement just as it would: the results are the system's, to the character.
+//
+// A character that cannot be converted is replaced, and the conversion goes on with the next unit
+// (with the next two, for a surrogate pair that the ANSI code page lacks).
+
 namespace wince {
 namespace {
 
-// One direction of one code page.
-template <typename From, typename To>
-class Converter {
+constexpr char16_t kUtf8Replacement = u'\uFFFD';
+constexpr char kAnsiReplacement = '?';
+
+bool IsHighSurrogate(char16_t unit) { return (unit & 0xFC00) == 0xD800; }
+bool IsLowSurrogate(char16_t unit) { return (unit & 0xFC00) == 0xDC00; }
+
+// Where the converted units go: the caller's buffer, which has room for them all, or nowhere when
+// only their number is asked for.
+template <typename Unit>
+class Writer {
  public:
-  Converter(const char* from, const char* to, std::basic_string_view<To> replacement)
-      : descriptor_(iconv_open(to, from)), replacement_(replacement) {
-    if (descriptor_ == reinterpret_cast<iconv_t>(-1)) {
-      std::fprintf(stderr, "wince: this system cannot convert from %s to %s\n", from, to);
-      std::abort();
+  explicit Writer(Unit* buffer) : at_(buffer) {}
+  void Put(Unit unit) { *at_++ = unit; }
+  template <typename From>
+  void PutAscii(const From* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) at_[i] = static_cast<Unit>(text[i]);
+    at_ += length;
+  }
+  Unit* end() const { return at_; }
+
+ private:
+  Unit* at_;
+};
+
+class Counter {
+ public:
+  void Put(auto) { ++count_; }
+  void PutAscii(const auto*, std::size_t length) { count_ += length; }
+  std::size_t count() const { return count_; }
+
+ private:
+  std::size_t count_ = 0;
+};
+
+// The length of the run of ASCII at the front of `text`.
+std::size_t AsciiRun(const char* text, std::size_t length) {
+  constexpr std::uint64_t kHighBits = 0x8080'8080'8080'8080;
+  std::size_t run = 0;
+  for (std::uint64_t word; run + sizeof word <= length; run += sizeof word) {
+    std::memcpy(&word, text + run, sizeof word);
+    if (word & kHighBits) break;
+  }
+  while (run < length && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+  return run;
+}
+
+std::size_t AsciiRun(const char16_t* text, std::size_t length) {
+  constexpr std::uint64_t kHighBits = 0xFF80'FF80'FF80'FF80;
+  std::size_t run = 0;
+  for (std::uint64_t word; run + 4 <= length; run += 4) {
+    std::memcpy(&word, text + run, sizeof word);
+    if (word & kHighBits) break;
+  }
+  while (run < length && text[run] < 0x80) ++run;
+  return run;
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Well-formed UTF-8 only: no overlong form, no surrogate, nothing past U+10FFFF.
+template <typename Output>
+void FromUtf8Into(std::string_view text, Output& output) {
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t at = 0;
+  while (at < size) {
+    const std::size_t run = AsciiRun(text.data() + at, size - at);
+    output.PutAscii(text.data() + at, run);
+    at += run;
+    if (at == size) break;
+
+    const unsigned char lead = bytes[at];
+    const std::size_t left = size - at;
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      if (left >= 2 && IsContinuation(bytes[at + 1])) {
+        length = 2;
+        code = (lead & 0x1F) << 6 | (bytes[at + 1] & 0x3F);
+      }
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+      const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+      if (left >= 3 && bytes[at + 1] >= low && bytes[at + 1] <= high &&
+          IsContinuation(bytes[at + 2])) {
+        length = 3;
+        code = (lead & 0x0F) << 12 | (bytes[at + 1] & 0x3F) << 6 | (bytes[at + 2] & 0x3F);
+      }
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+      const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+      if (left >= 4 && bytes[at + 1] >= low && bytes[at + 1] <= high &&
+          IsContinuation(bytes[at + 2]) && IsContinuation(bytes[at + 3])) {
+        length = 4;
+        code = (lead & 0x07) << 18 | (bytes[at + 1] & 0x3F) << 12 | (bytes[at + 2] & 0x3F) << 6 |
+               (bytes[at + 3] & 0x3F);
+      }
+    }
+
+    if (length == 0) {
+      output.Put(kUtf8Replacement);
+      ++at;
+    } else if (code < 0x10000) {
+      output.Put(static_cast<char16_t>(code));
+      at += length;
+    } else {
+      code -= 0x10000;
+      output.Put(static_cast<char16_t>(0xD800 | code >> 10));
+      output.Put(static_cast<char16_t>(0xDC00 | (code & 0x3FF)));
+      at += length;
+    }
+  }
+}
+
+template <typename Output>
+void ToUtf8Into(std::u16string_view text, Output& output) {
+  const std::size_t size = text.size();
+  std::size_t at = 0;
+  const auto put = [&output](unsigned int byte) { output.Put(static_cast<char>(byte)); };
+  while (at < size) {
+    const std::size_t run = AsciiRun(text.data() + at, size - at);
+    output.PutAscii(text.data() + at, run);
+    at += run;
+    if (at == size) break;
+
+    const char16_t unit = text[at++];
+    if (unit < 0x800) {
+      put(0xC0 | unit >> 6);
+      put(0x80 | (unit & 0x3F));
+    } else if (IsHighSurrogate(unit) && at < size && IsLowSurrogate(text[at])) {
+      const char32_t code = 0x10000 + ((unit & 0x3FF) << 10 | (text[at++] & 0x3FF));
+      put(0xF0 | code >> 18);
+      put(0x80 | (code >> 12 & 0x3F));
+      put(0x80 | (code >> 6 & 0x3F));
+      put(0x80 | (code & 0x3F));
+    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+      put(0xEF);
+      put(0xBF);
+      put(0xBD);
+    } else {
+      put(0xE0 | unit >> 12);
+      put(0x80 | (unit >> 6 & 0x3F));
+      put(0x80 | (unit & 0x3F));
+    }
+  }
+}
+
+// The ANSI code page, in which a character is one byte or two.
+class AnsiCodePage {
+ public:
+  // Opening a converter takes the loader's lock, so both are opened when the layer is loaded. The
+  // tables are filled at first use, which takes no lock but the one of the first use itself.
+  AnsiCodePage() : to_wide_(Open("UTF-16LE", kName)), from_wide_(Open(kName, "UTF-16LE")) {}
+
+  template <typename Output>
+  void ToWide(std::string_view text, Output& output) const {
+    const Tables& tables = Filled();
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    while (at < size) {
+      const std::size_t run = AsciiRun(text.data() + at, size - at);
+      output.PutAscii(text.data() + at, run);
+      at += run;
+      if (at == size) break;
+
+      Step step = tables.single[bytes[at]];
+      if (step.kind == Step::kFirstOfTwo) {
+        step = at + 1 < size ? tables.pairs[bytes[at] << 8 | bytes[at + 1]] : Step{};
+      }
+      at = Take(step, at, size, output, u'?', [](std::size_t) { return 1; });
     }
   }
 
-  std::basic_string<To> operator()(std::basic_string_view<From> text) {
-    if (std::ranges::all_of(text, IsAscii)) return {text.begin(), text.end()};
+  template <typename Output>
+  void FromWide(std::u16string_view text, Output& output) const {
+    const Tables& tables = Filled();
+    const std::size_t size = text.size();
+    const auto pair_at = [text](std::size_t at) {
+      return at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]);
+    };
+    std::size_t at = 0;
+    while (at < size) {
+      const std::size_t run = AsciiRun(text.data() + at, size - at);
+      output.PutAscii(text.data() + at, run);
+      at += run;
+      if (at == size) break;
 
-    const std::lock_guard lock(mutex_);
-    std::basic_string<To> result;
-    while (!text.empty()) {
-      if (!ConvertSome(text, result)) {
-        result += replacement_;
-        text.remove_prefix(BeginsWithSurrogatePair(text) ? 2 : 1);
+      Step step = tables.units[text[at]];
+      if (pair_at(at)) {
+        step = text[at] == kLastPlaneHigh ? tables.last_plane[text[at + 1] & 0x3FF]
+                                          : Step{.consumed = 0};
       }
+      const auto skipped = [&pair_at](std::size_t from) { return pair_at(from) ? 2 : 1; };
+      if (step.kind == Step::kConverted && step.code >= kSingleByteEnd) {
+        output.Put(static_cast<char>(step.code >> 8));
+        step.code &= 0xFF;
+      }
+      at = Take(step, at, size, output, kAnsiReplacement, skipped);
     }
-    return result;
   }
 
  private:
-  static bool IsAscii(From unit) { return static_cast<std::make_unsigned_t<From>>(unit) < 0x80; }
+  static constexpr const char* kName = "CP949";
+  // The surrogate before those of U+E0000 to U+E03FF, which the converter may pass over.
+  static constexpr char16_t kLastPlaneHigh = u'\xDB40';
+  // In the direction from wide text, a code of two bytes has its first in the high byte.
+  static constexpr std::uint16_t kSingleByteEnd = 0x100;
 
-  static bool BeginsWithSurrogatePair(std::basic_string_view<From> text) {
-    return sizeof(From) == 2 && text.size() >= 2 && (text[0] & 0xFC00) == 0xD800 &&
-           (text[1] & 0xFC00) == 0xDC00;
+  // What the converter does at one place of a text.
+  struct Step {
+    enum Kind : std::uint8_t {
+      kConverted,   // Gives `code` for `consumed` units.
+      kFailed,      // Fails after `consumed` units that it gave nothing for.
+      kPassed,      // Gives nothing for `consumed` units, and goes on.
+      kFirstOfTwo,  // A byte whose pair decides.
+    };
+    std::uint16_t code = 0;
+    std::uint8_t consumed = 0;
+    Kind kind = kFailed;
+  };
+
+  struct Tables {
+    std::array<Step, 0x100> single;
+    std::vector<Step> pairs = std::vector<Step>(0x10000);      // By first byte and second.
+    std::vector<Step> units = std::vector<Step>(0x10000);      // Each unit alone.
+    std::vector<Step> last_plane = std::vector<Step>(0x400);  // By the low surrogate.
+  };
+
+  // Where the converter would go on from `at` after `step`: a failure is replaced, and then so many
+  // units as `skipped` says are passed over.
+  template <typename Output, typename Unit>
+  static std::size_t Take(const Step& step, std::size_t at, std::size_t size, Output& output,
+                          Unit replacement, auto skipped) {
+    at += step.consumed;
+    if (step.kind == Step::kConverted) {
+      output.Put(static_cast<Unit>(step.code));
+    } else if (step.kind == Step::kFailed && at < size) {
+      output.Put(replacement);
+      at += skipped(at);
+    }
+    return at;
   }
 
-  // Moves the front of `text` to `result`. Gives false if it stopped at something unconvertible.
-  bool ConvertSome(std::basic_string_view<From>& text, std::basic_string<To>& result) {
-    // iconv converts ahead of what fits, so a long input would be worked through again and again.
-    constexpr std::size_t kChunk = 1024;
-    const auto chunk = text.substr(0, kChunk);
-    To converted[3 * kChunk];
-    auto* input = const_cast<char*>(reinterpret_cast<const char*>(chunk.data()));
-    auto* output = reinterpret_cast<char*>(converted);
-    std::size_t input_left = chunk.size() * sizeof(From);
-    std::size_t output_left = sizeof converted;
-    const bool complete = iconv(descriptor_, &input, &input_left, &output, &output_left) !=
-                          static_cast<std::size_t>(-1);
-    const bool cut_by_chunk = !complete && errno == EINVAL && chunk.size() < text.size();
-
-    result.append(converted, (sizeof converted - output_left) / sizeof(To));
-    text.remove_prefix(chunk.size() - input_left / sizeof(From));
-    return complete || cut_by_chunk || text.empty();
+  static iconv_t Open(const char* to, const char* from) {
+    const iconv_t descriptor = iconv_open(to, from);
+    if (descriptor == reinterpret_cast<iconv_t>(-1)) {
+      std::fprintf(stderr, "wince: this system cannot convert from %s to %s\n", from, to);
+      std::abort();
+    }
+    return descriptor;
   }
 
-  std::mutex mutex_;
-  const iconv_t descriptor_;
-  const std::basic_string_view<To> replacement_;
+  // What the converter does with `size` bytes that begin a text. `kFirstOfTwo` if it asks for more.
+  template <typename Unit, typename From>
+  static Step StepOver(iconv_t descriptor, const From* input, std::size_t length) {
+    const std::size_t size = length * sizeof(From);
+    Unit converted[4];
+    auto* in = const_cast<char*>(reinterpret_cast<const char*>(input));
+    auto* out = reinterpret_cast<char*>(converted);
+    std::size_t in_left = size;
+    std::size_t out_left = sizeof converted;
+    iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+    const bool complete =
+        iconv(descriptor, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
+    const bool incomplete = !complete && errno == EINVAL;
+    const std::size_t made = (sizeof converted - out_left) / sizeof(Unit);
+    const auto consumed = static_cast<std::uint8_t>((size - in_left) / sizeof(From));
+    if (made == 1 && in_left == 0 && complete) {
+      std::uint16_t code = 0;
+      std::memcpy(&code, converted, sizeof(Unit));
+      return {.code = code, .consumed = consumed, .kind = Step::kConverted};
+    }
+    if (made == 2 && sizeof(Unit) == 1 && in_left == 0 && complete) {
+      const auto byte = [&converted](int i) { return static_cast<unsigned char>(converted[i]); };
+      return {.code = static_cast<std::uint16_t>(byte(0) << 8 | byte(1)),
+              .consumed = consumed,
+              .kind = Step::kConverted};
+    }
+    if (made != 0) {
+      std::fprintf(stderr, "wince: %s converts a character to more than one\n", kName);
+      std::abort();
+    }
+    if (incomplete && in_left == size) return {.kind = Step::kFirstOfTwo};
+    return {.consumed = consumed, .kind = complete ? Step::kPassed : Step::kFailed};
+  }
+
+  const Tables& Filled() const {
+    std::call_once(filled_, [this] { Fill(); });
+    return tables_;
+  }
+
+  void Fill() const {
+    for (int first = 0; first < 0x100; ++first) {
+      const unsigned char byte = first;
+      tables_.single[first] = StepOver<char16_t>(to_wide_, &byte, 1);
+      if (tables_.single[first].kind != Step::kFirstOfTwo) continue;
+      for (int second = 0; second < 0x100; ++second) {
+        const unsigned char two[] = {byte, static_cast<unsigned char>(second)};
+        tables_.pairs[first << 8 | second] = StepOver<char16_t>(to_wide_, two, 2);
+      }
+    }
+    for (int unit = 0; unit < 0x10000; ++unit) {
+      const char16_t wide = unit;
+      tables_.units[unit] = StepOver<char>(from_wide_, &wide, 1);
+      // A high surrogate alone asks for its pair; without one it fails.
+      if (tables_.units[unit].kind == Step::kFirstOfTwo) tables_.units[unit] = {};
+    }
+    for (int low = 0; low < 0x400; ++low) {
+      const char16_t pair[] = {kLastPlaneHigh, static_cast<char16_t>(0xDC00 + low)};
+      tables_.last_plane[low] = StepOver<char>(from_wide_, pair, 2);
+    }
+  }
+
+  const iconv_t to_wide_;
+  const iconv_t from_wide_;
+  mutable std::once_flag filled_;
+  mutable Tables tables_;
 };
 
-struct CodePages {
-  Converter<char, char16_t> from_ansi{"CP949", "UTF-16LE", u"?"};
-  Converter<char16_t, char> to_ansi{"UTF-16LE", "CP949", "?"};
-  Converter<char, char16_t> from_utf8{"UTF-8", "UTF-16LE", u"\uFFFD"};
-  Converter<char16_t, char> to_utf8{"UTF-16LE", "UTF-8", "\xEF\xBF\xBD"};
-};
+// Opened when the layer is loaded: see `AnsiCodePage`.
+[[maybe_unused]] const AnsiCodePage& opened_at_load = Forever<AnsiCodePage>();
 
-// Opening a converter takes the loader's lock. Left until first use, it could block a thread for
-// which a library that is being unloaded waits.
-[[maybe_unused]] const CodePages& opened_at_load = Forever<CodePages>();
+template <typename To, typename From>
+std::basic_string<To> Converted(std::basic_string_view<From> text, std::size_t most_per_unit,
+                                auto convert) {
+  std::basic_string<To> result(most_per_unit * text.size(), To{});
+  Writer writer(result.data());
+  convert(text, writer);
+  result.resize(writer.end() - result.data());
+  return result;
+}
 
-// The conventions that the two conversion calls share.
+// The conventions that the two conversion calls share. `most_per_unit` is the most units that one
+// unit of the text can make.
 template <typename From, typename To>
-int ConvertInto(Converter<From, To>& convert, const From* text, int length, To* result,
-                int capacity) {
+int ConvertInto(const From* text, int length, To* result, int capacity, std::size_t most_per_unit,
+                auto convert) {
   if (!text || length == 0 || capacity < 0) return Fail(ERROR_INVALID_PARAMETER);
-  const std::size_t size = length < 0 ? std::char_traits<From>::length(text) + 1 : length;
-  const auto converted = convert({text, size});
+  const std::basic_string_view<From> input(
+      text, length < 0 ? std::char_traits<From>::length(text) + 1 : length);
+  if (capacity > 0 && static_cast<std::size_t>(capacity) / most_per_unit >= input.size()) {
+    Writer writer(result);
+    convert(input, writer);
+    return static_cast<int>(writer.end() - result);
+  }
+  Counter counter;
+  convert(input, counter);
   if (capacity > 0) {
-    if (converted.size() > static_cast<std::size_t>(capacity)) {
+    if (counter.count() > static_cast<std::size_t>(capacity)) {
       return Fail(ERROR_INSUFFICIENT_BUFFER);
     }
-    std::ranges::copy(converted, result);
+    Writer writer(result);
+    convert(input, writer);
   }
-  return static_cast<int>(converted.size());
+  return static_cast<int>(counter.count());
 }
+
+const auto kFromUtf8 = [](std::string_view text, auto& output) { FromUtf8Into(text, output); };
+const auto kToUtf8 = [](std::u16string_view text, auto& output) { ToUtf8Into(text, output); };
+const auto kFromAnsi = [](std::string_view text, auto& output) {
+  Forever<AnsiCodePage>().ToWide(text, output);
+};
+const auto kToAnsi = [](std::u16string_view text, auto& output) {
+  Forever<AnsiCodePage>().FromWide(text, output);
+};
+
+// No unit of either code page makes more than one wide unit, and no wide unit more than 3 bytes.
+constexpr std::size_t kMostWidePerByte = 1;
+constexpr std::size_t kMostBytesPerWide = 3;
 
 char16_t Folded(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit; }
 
 }  // namespace
 
-std::string ToUtf8(std::u16string_view text) { return Forever<CodePages>().to_utf8(text); }
+std::string ToUtf8(std::u16string_view text) {
+  return Converted<char>(text, kMostBytesPerWide, kToUtf8);
+}
 
-std::u16string FromUtf8(std::string_view text) { return Forever<CodePages>().from_utf8(text); }
+std::u16string FromUtf8(std::string_view text) {
+  return Converted<char16_t>(text, kMostWidePerByte, kFromUtf8);
+}
 
-std::string ToAnsi(std::u16string_view text) { return Forever<CodePages>().to_ansi(text); }
+std::string ToAnsi(std::u16string_view text) {
+  return Converted<char>(text, kMostBytesPerWide, kToAnsi);
+}
 
-std::u16string FromAnsi(std::string_view text) { return Forever<CodePages>().from_ansi(text); }
+std::u16string FromAnsi(std::string_view text) {
+  return Converted<char16_t>(text, kMostWidePerByte, kFromAnsi);
+}
 
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
   return std::ranges::equal(a, b, {}, Folded, Folded);
@@ -127,15 +432,15 @@ using namespace wince;
 int MultiByteToWideChar(UINT code_page, DWORD, LPCSTR text, int length, LPWSTR result,
                         int capacity) {
   if (code_page != CP_ACP && code_page != CP_UTF8) return Fail(ERROR_INVALID_PARAMETER);
-  auto& pages = Forever<CodePages>();
-  return ConvertInto(code_page == CP_ACP ? pages.from_ansi : pages.from_utf8, text, length, result,
-                     capacity);
+  return code_page == CP_ACP
+             ? ConvertInto(text, length, result, capacity, kMostWidePerByte, kFromAnsi)
+             : ConvertInto(text, length, result, capacity, kMostWidePerByte, kFromUtf8);
 }
 
 int WideCharToMultiByte(UINT code_page, DWORD, LPCWSTR text, int length, LPSTR result, int capacity,
                         LPCSTR, BOOL*) {
   if (code_page != CP_ACP && code_page != CP_UTF8) return Fail(ERROR_INVALID_PARAMETER);
-  auto& pages = Forever<CodePages>();
-  return ConvertInto(code_page == CP_ACP ? pages.to_ansi : pages.to_utf8, text, length, result,
-                     capacity);
+  return code_page == CP_ACP
+             ? ConvertInto(text, length, result, capacity, kMostBytesPerWide, kToAnsi)
+             : ConvertInto(text, length, result, capacity, kMostBytesPerWide, kToUtf8);
 }
