@@ -1,21 +1,40 @@
-// A query's time and memory must grow no faster than its reply. Measured is a whole call against a
-// server on loopback: receiving, inflating, converting and parsing.
+// A query's whole call against a server on loopback (receiving, inflating, converting and parsing)
+// must take no more of the calling thread's time than pugixml's DOM parse of the same text, and no
+// more memory at its peak than 3 times the reply's text. Memory is counted at the allocator, on every
+// thread: libcurl's, zlib's and the conversion's as well as the kit's own.
+//
+// The kit and its peer take turns, round after round, and each keeps its best round: the one least
+// disturbed by other work on the machine. Both run on a warm heap, which keeps what is freed.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <ov410/telviorfid.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "common/text.h"
 #include "tests/websvc/http_replies.h"
+#include "websvc/reply_body.h"
+#include "websvc/result_set.h"
 #include "tests/websvc/loopback_server.h"
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* block);
+}
 
 namespace {
 
@@ -24,30 +43,58 @@ using namespace ov410::test;
 
 constexpr std::size_t kSmallReply = 1'000'000;
 constexpr std::size_t kLargeReply = 10'000'000;
-constexpr double kMostTimeRatio = 12;
-constexpr double kMostMemoryRatio = 6;
-constexpr int kRounds = 15;
+constexpr double kMostShareOfPeer = 1;
+constexpr double kMostGrowth = 12;
+constexpr double kMostMemory = 3;
+constexpr int kRounds = 25;
 
-// What this thread holds from operator new, which all the libraries share.
-thread_local std::ptrdiff_t bytes_held = 0;
-thread_local std::ptrdiff_t most_bytes_held = 0;
+// What the process holds from the allocator, and the most since it was last reset.
+std::atomic<std::ptrdiff_t> bytes_held = 0;
+std::atomic<std::ptrdiff_t> most_bytes_held = 0;
 
+void Count(void* block) {
+  if (!block) return;
+  const auto held = bytes_held += malloc_usable_size(block);
+  for (auto most = most_bytes_held.load(); held > most;) {
+    if (most_bytes_held.compare_exchange_weak(most, held)) break;
+  }
+}
+
+void Uncount(void* block) {
+  if (block) bytes_held -= malloc_usable_size(block);
+}
+
+// What the reply holds. `kShort` are records of short values, which cost the most for their size;
+// the others are one long value of one character, which gives the converter no place to rest.
+enum class Content { kShort, kOneLetter, kOneKoreanLetter };
 enum class Form { kPlain, kChunked, kGzip };
 
-// Short values, since they cost the most for their size.
-std::string ReplyOf(std::size_t size, Form form) {
+// The reply's text, in UTF-8 or, for gzip, in the ANSI code page.
+std::string TextOf(std::size_t size, Content content, Form form) {
+  const bool ansi = form == Form::kGzip;
   std::string records;
   int count = 0;
-  for (; records.size() < size; ++count) {
-    records += Format("<F>%06d</F><F>%s</F><F></F>", count,
-                      form == Form::kGzip ? "\xC3\xA2\xB0\xED" : "창고");
+  if (content == Content::kShort) {
+    for (; records.size() < size; ++count) {
+      records += Format("<F>%06d</F><F>%s</F><F></F>", count, ansi ? "\xC3\xA2\xB0\xED" : "창고");
+    }
+  } else {
+    const std::string letter = content == Content::kOneLetter ? "a" : ansi ? "\xB0\xA1" : "가";
+    std::string value;
+    value.reserve(size + letter.size());
+    while (value.size() < size) value += letter;
+    records = "<F>1</F><F>" + value + "</F><F></F>";
+    count = 1;
   }
-  const std::string body = Selected(
+  return Selected(
       "<PARAMCOUNT>1</PARAMCOUNT><RECORDCOUNT>" + std::to_string(count) +
       "</RECORDCOUNT><FIELDCOUNT>3</FIELDCOUNT><NAME>ID</NAME><NAME>AT</NAME><NAME>NOTE</NAME>" +
       records);
-  if (form == Form::kGzip) return WithLength(Gzip(body), kOkInGzip);
-  return form == Form::kChunked ? InChunksOf(8192, body) : WithLength(body);
+}
+
+std::string ReplyOf(const std::string& text, Form form) {
+  if (form == Form::kGzip) return WithLength(Gzip(text), kOkInGzip);
+  return form == Form::kChunked ? InChunksOf(8192, text) : WithLength(text);
 }
 
 // This thread's own time, which other work on the machine does not add to.
@@ -57,97 +104,214 @@ double CpuSeconds() {
   return now.tv_sec + now.tv_nsec / 1e9;
 }
 
-double Median(std::vector<double> values) {
-  std::ranges::sort(values);
-  return values.empty() ? 0 : values[values.size() / 2];
+// Calls so many times, and gives the time of one call: infinite if `call` fails.
+double TimeOf(int times, auto call) {
+  const double start = CpuSeconds();
+  for (int i = 0; i < times; ++i) {
+    if (!call()) return std::numeric_limits<double>::infinity();
+  }
+  return (CpuSeconds() - start) / times;
 }
 
-// A query with its own server, its time in the last run, and the most memory that it has taken.
+// A query with its own server.
 class Query {
  public:
-  Query(std::size_t size, Form form) {
-    server_.Answer(ReplyOf(size, form));
+  Query(std::size_t size, Content content, Form form)
+      : text_(TextOf(size, content, form)), expected_(content == Content::kShort ? u"창고" : u"") {
+    server_.Answer(ReplyOf(text_, form));
     tlvxSetConnectionInfo(id_, server_.Url().c_str(), 60);
     tlvxSetParamFieldCount(id_, 1);
   }
 
-  // Makes the call so many times. False unless the last record came through each time.
-  bool Run(int times) {
-    const std::ptrdiff_t held_before = most_bytes_held = bytes_held;
-    const double start = CpuSeconds();
-    for (int i = 0; i < times; ++i) {
-      tlvxExecuteQuery(id_);
-      tlvxDATA_MoveLast(id_);
-      if (TextAt(tlvxDATA_GetFieldAtName(id_, u"AT")) != u"창고") return false;
-      tlvxFreeMemory(id_);
-    }
-    seconds_ = (CpuSeconds() - start) / times;
-    bytes_ = std::max<double>(bytes_, most_bytes_held - held_before);
-    return true;
+  const std::string& text() const { return text_; }
+
+  // False unless the last record came through.
+  bool Run() {
+    tlvxExecuteQuery(id_);
+    tlvxDATA_MoveLast(id_);
+    const bool complete = tlvxDATA_GetRecordCount(id_) > 0 &&
+                          (expected_.empty() || TextAt(tlvxDATA_GetFieldAtName(id_, u"AT")) == expected_);
+    tlvxFreeMemory(id_);
+    return complete;
   }
 
-  double seconds() const { return seconds_; }
-  double bytes() const { return bytes_; }
+  // The most memory that one call takes, for each byte of the reply's text.
+  double MemoryRatio() {
+    const std::ptrdiff_t held_before = most_bytes_held = bytes_held.load();
+    const bool complete = Run();
+    return complete ? static_cast<double>(most_bytes_held - held_before) / text_.size()
+                    : std::numeric_limits<double>::infinity();
+  }
 
  private:
+  const std::string text_;
+  const std::u16string expected_;
   LoopbackServer server_;
   const int id_ = tlvxCreateTlvxMgr();
-  double seconds_ = 0;
-  double bytes_ = 0;
 };
+
+// The kit's conversion and parse of the text, as a reply brings it.
+bool ParseWithKit(const std::string& text, Form form) {
+  websvc::TlvxResultSet results;
+  return results.Parse(form == Form::kGzip ? websvc::AnsiToWide(text) : websvc::Utf8ToWide(text)) &&
+         results.RecordCount(0) > 0;
+}
+
+// pugixml's DOM parse of the same text. False if it fails.
+bool ParseWithPeer(const std::string& text) {
+  pugi::xml_document document;
+  const bool parsed = document.load_buffer(text.data(), text.size());
+  benchmark::DoNotOptimize(document.first_child());
+  return parsed && document.child("TLVXROOT");
+}
 
 bool within_bounds = true;
 
-void LargeReply(benchmark::State& state, Form form) {
-  Query small(kSmallReply, form);
-  Query large(kLargeReply, form);
-  bool complete = true;
-  std::vector<double> time_ratios;
-  for ([[maybe_unused]] const auto round : state) {
-    // Samples of equal length, side by side, are disturbed alike on a busy machine.
-    complete = small.Run(kLargeReply / kSmallReply) && large.Run(1) && complete;
-    if (complete) time_ratios.push_back(large.seconds() / small.seconds());
+void ShortValues(benchmark::State& state, const char* name, Form form) {
+  Query small(kSmallReply, Content::kShort, form);
+  Query large(kLargeReply, Content::kShort, form);
+  constexpr int kSmallTimes = kLargeReply / kSmallReply;
+  // The kit's whole call, and its conversion and parse beside pugixml's parse, at each size.
+  const auto call_small = [&] { return TimeOf(kSmallTimes, [&] { return small.Run(); }); };
+  const auto call_large = [&] { return TimeOf(1, [&] { return large.Run(); }); };
+  const auto kit = [&](const Query& query, int times) {
+    return TimeOf(times, [&] { return ParseWithKit(query.text(), form); });
+  };
+  const auto peer = [&](const Query& query, int times) {
+    return TimeOf(times, [&] { return ParseWithPeer(query.text()); });
+  };
+
+  enum { kCallSmall, kCallLarge, kKitSmall, kKitLarge, kPeerSmall, kPeerLarge, kTimes };
+  double best[kTimes];
+  std::fill(std::begin(best), std::end(best), std::numeric_limits<double>::infinity());
+  const auto keep = [&best](int which, double time) { best[which] = std::min(best[which], time); };
+  const auto kit_turn = [&] {
+    keep(kKitSmall, kit(small, kSmallTimes));
+    keep(kKitLarge, kit(large, 1));
+  };
+  const auto peer_turn = [&] {
+    keep(kPeerSmall, peer(small, kSmallTimes));
+    keep(kPeerLarge, peer(large, 1));
+  };
+  // Once each first, so that both meet a heap that has served them before.
+  kit_turn(), peer_turn(), call_small(), call_large();
+  std::fill(std::begin(best), std::end(best), std::numeric_limits<double>::infinity());
+  int round = 0;
+  for ([[maybe_unused]] const auto _ : state) {
+    // Samples of equal length, in turns, are disturbed alike on a busy machine.
+    if (round++ % 2 == 0) {
+      kit_turn(), peer_turn();
+    } else {
+      peer_turn(), kit_turn();
+    }
+    keep(kCallSmall, call_small());
+    keep(kCallLarge, call_large());
   }
 
-  const double time_ratio = Median(time_ratios);
-  const double memory_ratio = large.bytes() / kLargeReply;
-  state.counters["1MB_ms"] = 1000 * small.seconds();
-  state.counters["10MB_ms"] = 1000 * large.seconds();
-  state.counters["time_ratio"] = time_ratio;
-  state.counters["memory_ratio"] = memory_ratio;
-  if (!complete || time_ratio > kMostTimeRatio || memory_ratio > kMostMemoryRatio) {
-    state.SetLabel(complete ? "OUT OF BOUNDS" : "THE QUERY FAILED");
+  const double small_share = best[kKitSmall] / best[kPeerSmall];
+  const double large_share = best[kKitLarge] / best[kPeerLarge];
+  const double growth = best[kCallLarge] / best[kCallSmall];
+  const double memory = large.MemoryRatio();
+  state.counters["1MB_ms"] = 1000 * best[kKitSmall];
+  state.counters["1MB_pugixml_ms"] = 1000 * best[kPeerSmall];
+  state.counters["10MB_ms"] = 1000 * best[kKitLarge];
+  state.counters["10MB_pugixml_ms"] = 1000 * best[kPeerLarge];
+  state.counters["call_growth"] = growth;
+  state.counters["memory_ratio"] = memory;
+  std::printf(
+      "%s: converting and parsing takes %.2f of pugixml's parse for 1 MB (%.2f ms against %.2f) "
+      "and %.2f for 10 MB (%.2f ms against %.2f), at most %.2f.\n"
+      "  The whole call takes %.2f ms for 1 MB and %.2f for 10 MB, %.2f times as long (at most "
+      "%.0f); its peak memory is %.3f times the reply (at most %.0f).\n",
+      name, small_share, 1000 * best[kKitSmall], 1000 * best[kPeerSmall], large_share,
+      1000 * best[kKitLarge], 1000 * best[kPeerLarge], kMostShareOfPeer, 1000 * best[kCallSmall],
+      1000 * best[kCallLarge], growth, kMostGrowth, memory, kMostMemory);
+  if (!(small_share <= kMostShareOfPeer && large_share <= kMostShareOfPeer &&
+        growth <= kMostGrowth && memory <= kMostMemory)) {
+    state.SetLabel("OUT OF BOUNDS");
     within_bounds = false;
   }
 }
 
-BENCHMARK_CAPTURE(LargeReply, plain, Form::kPlain)->Iterations(kRounds);
-BENCHMARK_CAPTURE(LargeReply, chunked, Form::kChunked)->Iterations(kRounds);
-BENCHMARK_CAPTURE(LargeReply, gzip, Form::kGzip)->Iterations(kRounds);
+// A long run of one letter, plain or compressed.
+void OneLetter(benchmark::State& state, const char* name, Content content, Form form) {
+  Query query(kLargeReply, content, form);
+  query.Run();
+  double memory = 0;
+  for ([[maybe_unused]] const auto _ : state) memory = std::max(memory, query.MemoryRatio());
+  state.counters["memory_ratio"] = memory;
+  std::printf("%s: peak memory %.3f times the reply (at most %.0f).\n", name,
+              memory, kMostMemory);
+  if (!(memory <= kMostMemory)) {
+    state.SetLabel("OUT OF BOUNDS");
+    within_bounds = false;
+  }
+}
+
+BENCHMARK_CAPTURE(ShortValues, plain, "Short values, plain", Form::kPlain)->Iterations(kRounds);
+BENCHMARK_CAPTURE(ShortValues, chunked, "Short values, chunked", Form::kChunked)
+    ->Iterations(kRounds);
+BENCHMARK_CAPTURE(ShortValues, gzip, "Short values, gzip", Form::kGzip)->Iterations(kRounds);
+BENCHMARK_CAPTURE(OneLetter, plain, "One letter, plain", Content::kOneLetter, Form::kPlain)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(OneLetter, gzip, "One letter, gzip", Content::kOneLetter, Form::kGzip)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(OneLetter, korean_chunked, "One Korean letter, chunked",
+                  Content::kOneKoreanLetter, Form::kChunked)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(OneLetter, korean_gzip, "One Korean letter, gzip", Content::kOneKoreanLetter,
+                  Form::kGzip)
+    ->Iterations(2);
 
 }  // namespace
 
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  void* block = std::malloc(std::max<std::size_t>(size, 1));
-  if (!block) throw std::bad_alloc();
-  bytes_held += malloc_usable_size(block);
-  most_bytes_held = std::max(most_bytes_held, bytes_held);
+// Every allocation of the process passes here, whichever library makes it.
+extern "C" {
+void* malloc(std::size_t size) {
+  void* block = __libc_malloc(size);
+  Count(block);
   return block;
 }
 
-[[gnu::noinline]] void operator delete(void* block) noexcept {
-  bytes_held -= malloc_usable_size(block);
-  std::free(block);
+void* calloc(std::size_t count, std::size_t size) {
+  void* block = __libc_calloc(count, size);
+  Count(block);
+  return block;
 }
 
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+void* realloc(void* block, std::size_t size) {
+  const std::size_t before = block ? malloc_usable_size(block) : 0;
+  void* moved = __libc_realloc(block, size);
+  if (moved || size == 0) bytes_held -= before;
+  Count(moved);
+  return moved;
+}
+
+void* memalign(std::size_t alignment, std::size_t size) {
+  void* block = __libc_memalign(alignment, size);
+  Count(block);
+  return block;
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) { return memalign(alignment, size); }
+
+int posix_memalign(void** block, std::size_t alignment, std::size_t size) {
+  *block = memalign(alignment, size);
+  return *block || size == 0 ? 0 : ENOMEM;
+}
+
+void free(void* block) {
+  Uncount(block);
+  __libc_free(block);
+}
+}
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
 
   // The heap keeps what is freed. By default it would keep a small reply's memory and give a large
-  // one's back, and the ratio would show the host's price for fresh pages.
+  // one's back, and the times would show the host's price for fresh pages.
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
 

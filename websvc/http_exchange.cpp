@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "common/text.h"
@@ -79,16 +80,16 @@ class Exchange {
     return HttpQueryInfoW(request_.get(), item, text, &size, nullptr) ? text : TEXT("");
   }
 
-  // Appends the rest of the body, and gives false if it was cut short.
-  bool ReadInto(std::string& body) {
+  // Hands the rest of the body to `take` as it comes, and gives false if it was cut short.
+  bool Read(auto take) {
     const auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
+    std::size_t total = 0;
     DWORD size = 0;
     while (InternetReadFile(request_.get(), buffer.get(), kReadSize, &size)) {
       if (size == 0) return true;
-      if (size > kLargestReply - body.size()) throw OutOfMemory();
-      // Left to itself the string could grow to twice the limit.
-      if (size > body.capacity() - body.size()) body.reserve(std::bit_ceil(body.size() + size));
-      body.append(buffer.get(), size);
+      if (size > kLargestReply - total) throw OutOfMemory();
+      total += size;
+      take(std::string_view(buffer.get(), size));
     }
     return false;
   }
@@ -99,20 +100,34 @@ class Exchange {
   InternetHandle request_;
 };
 
+// A plain body of a known size becomes text as it arrives. Any other is gathered first: its text's
+// size is known only at its end.
 WideString ReceiveText(Exchange& exchange, DWORD sent_at) {
   const std::size_t announced_size = ReadCount(exchange.Query(HTTP_QUERY_CONTENT_LENGTH));
   if (announced_size > kLargestReply) throw OutOfMemory();
+  const bool compressed = exchange.Query(HTTP_QUERY_CONTENT_ENCODING) == TEXT("gzip");
+  const bool streamed = !compressed && announced_size > 0;
   std::string body;
-  body.reserve(announced_size);
+  if (!streamed) body.reserve(announced_size);
+  Utf8Decoder decoder(streamed ? announced_size : 0);
   LogDuration(Step::kHeaders, sent_at);
 
   const DWORD first_read_at = GetTickCount();
-  const bool complete = exchange.ReadInto(body);
+  const bool complete = exchange.Read([&](std::string_view bytes) {
+    if (streamed) return decoder.Append(bytes);
+    // Left to itself the string could grow to twice the limit.
+    if (bytes.size() > body.capacity() - body.size()) {
+      body.reserve(std::bit_ceil(body.size() + bytes.size()));
+    }
+    body.append(bytes);
+  });
   LogDuration(Step::kBody, first_read_at);
   if (!complete) throw TransferError();
 
-  const bool compressed = exchange.Query(HTTP_QUERY_CONTENT_ENCODING) == TEXT("gzip");
-  return compressed ? GzipToWide(body) : Utf8ToWide(body);
+  if (streamed) return std::move(decoder).Finish();
+  if (compressed) return GzipToWide(std::move(body));
+  body.shrink_to_fit();  // Room that it grew into, which would lie beside the text.
+  return Utf8ToWide(body);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "common/bytes.h"
 #include "common/text.h"
@@ -39,28 +40,59 @@ TlvxError DecompressionError(int result) {
           TEXT("데이타 압축 에러(") + ZlibResultName(result) + TEXT(")")};
 }
 
-// In both code pages such a byte is a character of its own, never a part of one.
-bool StandsAlone(unsigned char byte) { return byte < 'A'; }
-
-// Converts piece by piece, so that the conversion's own buffers stay small beside a large reply.
+// The whole text at once, into a string of the size that it needs: beside the bytes, the text's own
+// memory is all that the conversion takes.
 WideString Decode(std::string_view bytes, UINT code_page) {
-  constexpr std::size_t kPieceSize = 16 * 1024;
-  WideString text;
-  text.reserve(bytes.size());
-  while (!bytes.empty()) {
-    const auto end =
-        std::find_if(bytes.begin() + std::min(kPieceSize, bytes.size()), bytes.end(), StandsAlone);
-    text += ToWide({bytes.begin(), end}, code_page);
-    bytes = {end, bytes.end()};
-  }
+  if (bytes.empty()) return {};
+  const int size = MultiByteToWideChar(code_page, 0, bytes.data(), bytes.size(), nullptr, 0);
+  WideString text(size, TEXT('\0'));
+  MultiByteToWideChar(code_page, 0, bytes.data(), bytes.size(), text.data(), size);
   return text;
+}
+
+// Where a character of UTF-8 may begin that the bytes after `bytes` could go on with: at the last
+// byte that is not a continuation, if it begins a sequence and lies within the longest one from the
+// end. A sequence that begins earlier ends before it, complete or not, cut or not.
+std::size_t StartOfUnfinished(std::string_view bytes) {
+  constexpr std::size_t kLongestSequence = 4;
+  for (std::size_t back = 1; back <= std::min(kLongestSequence, bytes.size()); ++back) {
+    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((byte & 0xC0) != 0x80) return byte >= 0xC0 ? bytes.size() - back : bytes.size();
+  }
+  return bytes.size();
 }
 
 }  // namespace
 
 WideString Utf8ToWide(std::string_view body) { return Decode(body, CP_UTF8); }
 
-WideString GzipToWide(std::string_view body) {
+WideString AnsiToWide(std::string_view body) { return Decode(body, CP_ACP); }
+
+void Utf8Decoder::Append(std::string_view bytes) {
+  if (!unconverted_.empty()) {
+    unconverted_.append(bytes);
+    bytes = unconverted_;
+  }
+  const std::size_t end = StartOfUnfinished(bytes);
+  Convert(bytes.substr(0, end));
+  std::string rest(bytes.substr(end));
+  unconverted_.swap(rest);
+}
+
+WideString Utf8Decoder::Finish() && {
+  Convert(unconverted_);
+  return std::move(text_);
+}
+
+void Utf8Decoder::Convert(std::string_view bytes) {
+  if (bytes.empty()) return;
+  const std::size_t start = text_.size();
+  text_.resize(start + bytes.size());  // No byte makes more than one unit.
+  text_.resize(start + MultiByteToWideChar(CP_UTF8, 0, bytes.data(), bytes.size(),
+                                           text_.data() + start, bytes.size()));
+}
+
+WideString GzipToWide(std::string body) {
   const ByteView gzip = AsBytes(body);
   if (gzip.size() < kGzipHeaderSize + kGzipTrailerSize) throw DecompressionError(kZlibDataError);
   const auto claimed_size = ReadLittleEndian<std::uint32_t>(gzip.last(sizeof(std::uint32_t)), 0);
@@ -71,7 +103,8 @@ WideString GzipToWide(std::string_view body) {
   const auto inflated = std::make_unique_for_overwrite<BYTE[]>(size);
   const int result = uncompress2(inflated.get(), &size, gzip.data(), gzip.size());
   if (result != kZlibOk) throw DecompressionError(result);
-  return Decode(AsText({inflated.get(), size}), CP_ACP);
+  std::string().swap(body);
+  return AnsiToWide(AsText({inflated.get(), size}));
 }
 
 }  // namespace ov410::websvc

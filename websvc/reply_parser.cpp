@@ -57,7 +57,7 @@ class Parser {
     return text.has_value();
   }
 
-  bool ExtractFieldText(ElementSearch& search, std::deque<TextSpan>& spans) {
+  bool ExtractFieldText(ElementSearch& search, SpanList& spans) {
     const auto text = search.Extract(position_);
     if (!text) return false;
     spans.push_back({.start = static_cast<std::uint32_t>(text->data() - reply_.data()),

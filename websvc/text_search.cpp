@@ -4,24 +4,64 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 namespace ov410::websvc {
+namespace {
+
+// Where `tag` next lies in `text` from `from` on, or kNone. In a reply the next tag most often lies
+// a few units on, so those are looked at one by one; further on, the search looks for the tag's
+// first unit four at a time.
+std::size_t Find(WideView text, WideView tag, std::size_t from) {
+  if (from > text.size() || tag.size() > text.size() - from) return ElementSearch::kNone;
+  const WCHAR* const data = text.data();
+  const WCHAR first = tag.front();
+  const std::size_t end = text.size() - tag.size() + 1;  // Past the last place where it may start.
+  const auto is_at = [data, tag](std::size_t at) {
+    for (std::size_t i = 1; i < tag.size(); ++i) {
+      if (data[at + i] != tag[i]) return false;
+    }
+    return true;
+  };
+
+  constexpr std::size_t kNear = 16;
+  std::size_t at = from;
+  for (const std::size_t near = std::min(end, from + kNear); at < near; ++at) {
+    if (data[at] == first && is_at(at)) return at;
+  }
+  constexpr std::uint64_t kOnes = 0x0001'0001'0001'0001;
+  constexpr std::uint64_t kHighs = 0x8000'8000'8000'8000;
+  const std::uint64_t pattern = kOnes * static_cast<std::uint16_t>(first);
+  while (at < end) {
+    for (std::uint64_t word; at + 4 <= end; at += 4) {
+      std::memcpy(&word, data + at, sizeof word);
+      const std::uint64_t equal = word ^ pattern;
+      if ((equal - kOnes) & ~equal & kHighs) break;  // One of the four may be the first unit.
+    }
+    for (const std::size_t stop = std::min(at + 4, end); at < stop; ++at) {
+      if (data[at] == first && is_at(at)) return at;
+    }
+  }
+  return ElementSearch::kNone;
+}
+
+}  // namespace
 
 ElementSearch::ElementSearch(WideView text, WideView name)
     : text_(text),
       open_tag_(TEXT("<") + WideString(name) + TEXT(">")),
       close_tag_(TEXT("</") + WideString(name) + TEXT(">")),
-      next_(text.find(open_tag_)) {}
+      next_(Find(text, open_tag_, 0)) {}
 
 std::size_t ElementSearch::NextFrom(std::size_t position) {
-  if (next_ < position) next_ = text_.find(open_tag_, position);
+  if (next_ < position) next_ = Find(text_, open_tag_, position);
   return next_;
 }
 
 std::optional<WideView> ElementSearch::Extract(std::size_t& position) {
   if (NextFrom(position) == kNone) return std::nullopt;
   const std::size_t start = next_ + open_tag_.size();
-  const std::size_t end = text_.find(close_tag_, start);
+  const std::size_t end = Find(text_, close_tag_, start);
   if (end == kNone) return std::nullopt;
   position = end + close_tag_.size();
   return text_.substr(start, end - start);

@@ -45,7 +45,8 @@ void Walk(TlvxResultSet& results) {
 OV410_FUZZ_TARGET(input) {
   const std::string_view body = ov410::AsText(input);
   try {
-    const std::u16string reply = body.starts_with("\x1F\x8B") ? GzipToWide(body) : Utf8ToWide(body);
+    const std::u16string reply =
+        body.starts_with("\x1F\x8B") ? GzipToWide(std::string(body)) : Utf8ToWide(body);
     TlvxResultSet results;
     const bool parsed = results.Parse(reply);
     Require(parsed == results.error_text().empty() && (parsed || results.SetCount() == 0));

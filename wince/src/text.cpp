@@ -10,7 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "wince/src/errors.h"
 #include "wince/src/forever.h"
@@ -46,14 +51,64 @@ class Writer {
   }
   Unit* end() const { return at_; }
 
+  // Takes `length` of the 16 bytes of ASCII and more that `text` holds. The caller has room for 16.
+  void PutAsciiOf16(const char* text, std::size_t length) {
+    if constexpr (std::is_same_v<Unit, char16_t>) {
+#if defined(__SSE2__)
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+      const __m128i zero = _mm_setzero_si128();
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at_), _mm_unpacklo_epi8(bytes, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at_ + 8), _mm_unpackhi_epi8(bytes, zero));
+      at_ += length;
+      return;
+#endif
+    }
+    PutAscii(text, length);
+  }
+
  private:
   Unit* at_;
+};
+
+// The caller's buffer when it may be too small: what does not fit is counted, not written.
+template <typename Unit>
+class BoundedWriter {
+ public:
+  BoundedWriter(Unit* buffer, std::size_t capacity) : writer_(buffer), end_(buffer + capacity) {}
+  void Put(Unit unit) {
+    if (writer_.end() < end_) {
+      writer_.Put(unit);
+    } else {
+      ++beyond_;
+    }
+  }
+  template <typename From>
+  void PutAscii(const From* text, std::size_t length) {
+    const auto fits = std::min<std::size_t>(length, end_ - writer_.end());
+    writer_.PutAscii(text, fits);
+    beyond_ += length - fits;
+  }
+  void PutAsciiOf16(const char* text, std::size_t length) {
+    if (end_ - writer_.end() >= 16) {
+      writer_.PutAsciiOf16(text, length);
+    } else {
+      PutAscii(text, length);
+    }
+  }
+  std::size_t count(const Unit* buffer) const { return writer_.end() - buffer + beyond_; }
+  bool overflowed() const { return beyond_ > 0; }
+
+ private:
+  Writer<Unit> writer_;
+  Unit* const end_;
+  std::size_t beyond_ = 0;
 };
 
 class Counter {
  public:
   void Put(auto) { ++count_; }
   void PutAscii(const auto*, std::size_t length) { count_ += length; }
+  void PutAsciiOf16(const char*, std::size_t length) { count_ += length; }
   std::size_t count() const { return count_; }
 
  private:
@@ -85,6 +140,28 @@ std::size_t AsciiRun(const char16_t* text, std::size_t length) {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+// Hands the run of ASCII at the front of `text` to `output`, and gives its length. With room for
+// as many units as bytes, the output may take 16 at a time.
+template <typename Output>
+std::size_t TakeAscii(std::string_view text, Output& output) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const unsigned high = _mm_movemask_epi8(bytes);
+    if (high != 0) {
+      const std::size_t run = __builtin_ctz(high);
+      output.PutAsciiOf16(text.data() + at, run);
+      return at + run;
+    }
+    output.PutAsciiOf16(text.data() + at, 16);
+  }
+#endif
+  const std::size_t run = AsciiRun(text.data() + at, text.size() - at);
+  output.PutAscii(text.data() + at, run);
+  return at + run;
+}
+
 // Well-formed UTF-8 only: no overlong form, no surrogate, nothing past U+10FFFF.
 template <typename Output>
 void FromUtf8Into(std::string_view text, Output& output) {
@@ -92,9 +169,7 @@ void FromUtf8Into(std::string_view text, Output& output) {
   const std::size_t size = text.size();
   std::size_t at = 0;
   while (at < size) {
-    const std::size_t run = AsciiRun(text.data() + at, size - at);
-    output.PutAscii(text.data() + at, run);
-    at += run;
+    at += TakeAscii(text.substr(at), output);
     if (at == size) break;
 
     const unsigned char lead = bytes[at];
@@ -187,9 +262,7 @@ class AnsiCodePage {
     const std::size_t size = text.size();
     std::size_t at = 0;
     while (at < size) {
-      const std::size_t run = AsciiRun(text.data() + at, size - at);
-      output.PutAscii(text.data() + at, run);
-      at += run;
+      at += TakeAscii(text.substr(at), output);
       if (at == size) break;
 
       Step step = tables.single[bytes[at]];
@@ -372,16 +445,15 @@ int ConvertInto(const From* text, int length, To* result, int capacity, std::siz
     convert(input, writer);
     return static_cast<int>(writer.end() - result);
   }
-  Counter counter;
-  convert(input, counter);
-  if (capacity > 0) {
-    if (counter.count() > static_cast<std::size_t>(capacity)) {
-      return Fail(ERROR_INSUFFICIENT_BUFFER);
-    }
-    Writer writer(result);
-    convert(input, writer);
+  if (capacity == 0) {
+    Counter counter;
+    convert(input, counter);
+    return static_cast<int>(counter.count());
   }
-  return static_cast<int>(counter.count());
+  BoundedWriter writer(result, capacity);
+  convert(input, writer);
+  if (writer.overflowed()) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  return static_cast<int>(writer.count(result));
 }
 
 const auto kFromUtf8 = [](std::string_view text, auto& output) { FromUtf8Into(text, output); };
