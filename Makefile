@@ -70,7 +70,11 @@ check-windows:
 	$(call build,default,,device_peer web_peer)
 	tools/check-on-wine build/windows build/default
 
-bench: build
+# Prints every benchmark's figures, and fails if any missed its bound. Only the benchmarks use pugixml.
+bench:
+	@tools/require-packages $(BUILD_PACKAGES) libpugixml-dev
+	cmake --preset default --log-level=WARNING
+	cmake --build --preset default --parallel $(JOBS)
 	cmake --build --preset default --target bench
 
 format:

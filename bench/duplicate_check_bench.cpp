@@ -1,6 +1,11 @@
 // The reader front's duplicate check must stay quick, and not slow down much, as a reading meets
 // more tags. It is held against the standard library's hash set doing the same work in the same
-// run, and both are used as the tag reporter uses its list.
+// run, and both are used as the tag reporter uses its list: checks of tags seen before, and new
+// tags added one by one.
+//
+// The kit and its peer take turns, round after round, and each keeps its best round: the one least
+// disturbed by other work on the machine. The harness's own cost, measured with a list that does
+// nothing, is reported beside them.
 
 #include <benchmark/benchmark.h>
 
@@ -8,8 +13,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
-#include <map>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -25,8 +31,10 @@ using ov410::readerfront::TagIdList;
 
 constexpr std::uint32_t kFewTags = 1'000;
 constexpr std::uint32_t kManyTags = 100'000;
-constexpr double kLargestGrowth = 6;
+constexpr double kLargestGrowth = 2;
 constexpr double kLargestShareOfPeer = 0.5;
+constexpr int kRounds = 40;
+constexpr std::uint32_t kChecksPerSample = 200'000;
 
 // The same check over a std::unordered_set of strings.
 class PeerIdList {
@@ -45,86 +53,160 @@ class PeerIdList {
   std::unordered_set<std::string, Hash, std::equal_to<>> ids_;
 };
 
-// Checks the IDs of tags that have all been seen, in an order that is not the one in which they
-// were: the PC word and EPC of a Gen2 tag, 14 bytes, of one batch with serial numbers.
+// No check at all, for the cost of what lies around one.
+class NoIdList {
+ public:
+  bool SeenOrAdd(ByteView id) {
+    benchmark::DoNotOptimize(id.data());
+    return false;
+  }
+};
+
+// This thread's own time, which other work on the machine does not add to.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// The IDs of one batch with serial numbers: the PC word and EPC of a Gen2 tag, 14 bytes.
 //
 // Each check is made as the tag reporter makes it: on an ID that was decoded from a frame before,
 // and so lies in memory, and under the reporter's lock, so that one check ends before the next
-// begins. Both lists get the same IDs in the same order, and the same work around each check.
+// begins. The IDs are decoded a few checks ahead of their own, into a ring of buffers: bytes
+// written just before the check would hold up any read of them that is wider than the writes,
+// which the reporter never meets.
 template <typename List>
-void DuplicateCheck(benchmark::State& state) {
-  constexpr std::uint32_t kStride = 7919;
-  // The IDs are decoded a few checks ahead of their own, into a ring of buffers. Bytes written just
-  // before the check would hold up any read of them that is wider than the writes, which the
-  // reporter never meets.
-  constexpr std::uint32_t kRing = 64;
-  constexpr std::uint32_t kAhead = kRing / 2;
-  using Id = std::array<std::uint8_t, 14>;
-  const auto count = static_cast<std::uint32_t>(state.range(0));
-  std::array<Id, kRing> ring;
-  ring.fill({0x30, 0x00, 0x30, 0x34, 0x02, 0x42, 0x0C, 0x41});
-  const auto decode = [](Id& id, std::uint32_t serial) {
-    for (std::size_t i = id.size(); i-- > id.size() - sizeof serial; serial >>= 8) id[i] = serial;
-  };
-  ov410::CriticalSection section;
-  List list;
-  const auto check = [&](const Id& id) {
-    const ov410::Lock lock(section);
-    return list.SeenOrAdd(id);
-  };
-  for (std::uint32_t serial = 0; serial < count; ++serial) {
-    decode(ring[0], serial);
-    check(ring[0]);
+class Checks {
+ public:
+  // The time of one check of a tag seen before, with so many tags in the list.
+  double SeenBefore(std::uint32_t count) {
+    List list;
+    for (std::uint32_t serial = 0; serial < count; ++serial) {
+      Decode(ring_[0], serial);
+      Check(list, ring_[0]);
+    }
+    // In an order that is not the one in which they were seen.
+    constexpr std::uint32_t kStride = 7919;
+    const std::uint32_t step = kStride % count;
+    std::uint32_t serial = 0;
+    const auto next_serial = [&] {
+      serial += step;
+      if (serial >= count) serial -= count;
+      return serial;
+    };
+    return Timed(kChecksPerSample, list, next_serial);
   }
 
-  const std::uint32_t step = kStride % count;
-  std::uint32_t serial = 0;
-  const auto next_serial = [&] {
-    serial += step;
-    if (serial >= count) serial -= count;
-    return serial;
-  };
-  for (std::uint32_t i = 0; i < kAhead; ++i) decode(ring[i], next_serial());
-  std::uint32_t at = 0;
-  for ([[maybe_unused]] auto iteration : state) {
-    decode(ring[(at + kAhead) % kRing], next_serial());
-    benchmark::DoNotOptimize(check(ring[at % kRing]));
-    ++at;
+  // The time of one check that adds a new tag, in lists that grow from empty to so many tags.
+  double New(std::uint32_t count) {
+    double seconds = 0;
+    std::uint32_t serial = 0;
+    for (std::uint32_t made = 0; made < kChecksPerSample; made += count) {
+      List list;
+      seconds += Timed(count, list, [&serial] { return serial++; }) * count;
+    }
+    return seconds / (kChecksPerSample / count * count);
+  }
+
+ private:
+  static constexpr std::uint32_t kRing = 64;
+  static constexpr std::uint32_t kAhead = kRing / 2;
+  using Id = std::array<std::uint8_t, 14>;
+
+  static void Decode(Id& id, std::uint32_t serial) {
+    for (std::size_t i = id.size(); i-- > id.size() - sizeof serial; serial >>= 8) id[i] = serial;
+  }
+
+  bool Check(List& list, const Id& id) {
+    const ov410::Lock lock(section_);
+    return list.SeenOrAdd(id);
+  }
+
+  double Timed(std::uint32_t checks, List& list, auto next_serial) {
+    for (std::uint32_t i = 0; i < kAhead; ++i) Decode(ring_[i], next_serial());
+    const double start = CpuSeconds();
+    for (std::uint32_t at = 0; at < checks; ++at) {
+      Decode(ring_[(at + kAhead) % kRing], next_serial());
+      benchmark::DoNotOptimize(Check(list, ring_[at % kRing]));
+    }
+    return (CpuSeconds() - start) / checks;
+  }
+
+  std::array<Id, kRing> ring_ = MakeRing();
+  ov410::CriticalSection section_;
+
+  static std::array<Id, kRing> MakeRing() {
+    std::array<Id, kRing> ring;
+    ring.fill({0x30, 0x00, 0x30, 0x34, 0x02, 0x42, 0x0C, 0x41});
+    return ring;
+  }
+};
+
+struct Best {
+  double few_seen = std::numeric_limits<double>::infinity();
+  double many_seen = std::numeric_limits<double>::infinity();
+  double few_new = std::numeric_limits<double>::infinity();
+  double many_new = std::numeric_limits<double>::infinity();
+};
+
+template <typename List>
+void Round(Best& best) {
+  Checks<List> checks;
+  best.few_seen = std::min(best.few_seen, checks.SeenBefore(kFewTags));
+  best.many_seen = std::min(best.many_seen, checks.SeenBefore(kManyTags));
+  best.few_new = std::min(best.few_new, checks.New(kFewTags));
+  best.many_new = std::min(best.many_new, checks.New(kManyTags));
+}
+
+bool within_bounds = true;
+
+void DuplicateCheck(benchmark::State& state) {
+  Best kit;
+  Best peer;
+  Best harness;
+  int round = 0;
+  for ([[maybe_unused]] auto _ : state) {
+    if (round++ % 2 == 0) {
+      Round<TagIdList>(kit), Round<PeerIdList>(peer);
+    } else {
+      Round<PeerIdList>(peer), Round<TagIdList>(kit);
+    }
+    Round<NoIdList>(harness);
+  }
+
+  const double seen_growth = kit.many_seen / kit.few_seen;
+  const double new_growth = kit.many_new / kit.few_new;
+  const double seen_share = kit.many_seen / peer.many_seen;
+  const double new_share = kit.many_new / peer.many_new;
+  const auto ns = [](double seconds) { return 1e9 * seconds; };
+  std::printf(
+      "Duplicate check, seen before: %.1f ns with %u tags, %.1f ns with %u, %.2f times (at most "
+      "%.0f); std::unordered_set %.1f and %.1f ns, so a share of %.2f (at most %.2f).\n"
+      "  New tags: %.1f ns in lists of up to %u, %.1f ns up to %u, %.2f times (at most %.0f); "
+      "std::unordered_set %.1f and %.1f ns, so a share of %.2f (at most %.2f).\n"
+      "  The harness itself (the ring of IDs and the lock) takes %.1f ns of each of these.\n",
+      ns(kit.few_seen), kFewTags, ns(kit.many_seen), kManyTags, seen_growth, kLargestGrowth,
+      ns(peer.few_seen), ns(peer.many_seen), seen_share, kLargestShareOfPeer, ns(kit.few_new),
+      kFewTags, ns(kit.many_new), kManyTags, new_growth, kLargestGrowth, ns(peer.few_new),
+      ns(peer.many_new), new_share, kLargestShareOfPeer, ns(harness.many_seen));
+  state.counters["seen_growth"] = seen_growth;
+  state.counters["seen_share"] = seen_share;
+  state.counters["new_growth"] = new_growth;
+  state.counters["new_share"] = new_share;
+  state.counters["harness_ns"] = ns(harness.many_seen);
+  if (!(seen_growth <= kLargestGrowth && new_growth <= kLargestGrowth &&
+        seen_share <= kLargestShareOfPeer && new_share <= kLargestShareOfPeer)) {
+    state.SetLabel("OUT OF BOUNDS");
+    within_bounds = false;
   }
 }
-BENCHMARK(DuplicateCheck<TagIdList>)->Arg(kFewTags)->Arg(kManyTags)->MinTime(0.2)->Repetitions(3);
-BENCHMARK(DuplicateCheck<PeerIdList>)->Arg(kFewTags)->Arg(kManyTags)->MinTime(0.2)->Repetitions(3);
-
-// Keeps the best time of each case, which is the one least disturbed by other programs.
-struct BestTimes : benchmark::ConsoleReporter {
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      double& best = times.try_emplace(run.benchmark_name(), 1e30).first->second;
-      best = std::min(best, run.GetAdjustedCPUTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  double Of(const std::string& list, std::uint32_t tags) const {
-    return times.at("DuplicateCheck<" + list + ">/" + std::to_string(tags) +
-                    "/min_time:0.200/repeats:3");
-  }
-
-  std::map<std::string, double> times;
-};
+BENCHMARK(DuplicateCheck)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  BestTimes best;
-  benchmark::RunSpecifiedBenchmarks(&best);
-  const double growth = best.Of("TagIdList", kManyTags) / best.Of("TagIdList", kFewTags);
-  const double share = best.Of("TagIdList", kManyTags) / best.Of("PeerIdList", kManyTags);
-  std::printf(
-      "With %u tags seen a check costs %.2f times what it does with %u (at most %.0f),\n"
-      "and %.2f of what a std::unordered_set takes (at most %.2f).\n",
-      kManyTags, growth, kFewTags, kLargestGrowth, share, kLargestShareOfPeer);
-  return growth <= kLargestGrowth && share <= kLargestShareOfPeer ? EXIT_SUCCESS : EXIT_FAILURE;
+  benchmark::RunSpecifiedBenchmarks();
+  return within_bounds ? EXIT_SUCCESS : EXIT_FAILURE;
 }
