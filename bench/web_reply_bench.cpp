@@ -20,6 +20,8 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/text.h"
@@ -150,11 +152,22 @@ class Query {
   const int id_ = tlvxCreateTlvxMgr();
 };
 
-// The kit's conversion and parse of the text, as a reply brings it.
+// The kit's conversion and parse of the text, as it makes them for a reply in that form: a plain
+// one of known length piece by piece as it arrives, the others whole.
 bool ParseWithKit(const std::string& text, Form form) {
+  constexpr std::size_t kPieceSize = 64'000;
+  WideString wide;
+  if (form == Form::kPlain) {
+    websvc::Utf8Decoder decoder(text.size());
+    for (std::size_t at = 0; at < text.size(); at += kPieceSize) {
+      decoder.Append(std::string_view(text).substr(at, kPieceSize));
+    }
+    wide = std::move(decoder).Finish();
+  } else {
+    wide = form == Form::kGzip ? websvc::AnsiToWide(text) : websvc::Utf8ToWide(text);
+  }
   websvc::TlvxResultSet results;
-  return results.Parse(form == Form::kGzip ? websvc::AnsiToWide(text) : websvc::Utf8ToWide(text)) &&
-         results.RecordCount(0) > 0;
+  return results.Parse(std::move(wide)) && results.RecordCount(0) > 0;
 }
 
 // pugixml's DOM parse of the same text. False if it fails.

@@ -7,12 +7,10 @@
 #include <cstring>
 
 namespace ov410::websvc {
-namespace {
 
-// Where `tag` next lies in `text` from `from` on, or kNone. In a reply the next tag most often lies
-// a few units on, so those are looked at one by one; further on, the search looks for the tag's
-// first unit four at a time.
-std::size_t Find(WideView text, WideView tag, std::size_t from) {
+// In a reply the next tag most often lies a few units on, so those are looked at one by one; further
+// on, the search looks for the tag's first unit four at a time.
+std::size_t FindTag(WideView text, WideView tag, std::size_t from) {
   if (from > text.size() || tag.size() > text.size() - from) return ElementSearch::kNone;
   const WCHAR* const data = text.data();
   const WCHAR first = tag.front();
@@ -45,27 +43,11 @@ std::size_t Find(WideView text, WideView tag, std::size_t from) {
   return ElementSearch::kNone;
 }
 
-}  // namespace
-
 ElementSearch::ElementSearch(WideView text, WideView name)
     : text_(text),
       open_tag_(TEXT("<") + WideString(name) + TEXT(">")),
       close_tag_(TEXT("</") + WideString(name) + TEXT(">")),
-      next_(Find(text, open_tag_, 0)) {}
-
-std::size_t ElementSearch::NextFrom(std::size_t position) {
-  if (next_ < position) next_ = Find(text_, open_tag_, position);
-  return next_;
-}
-
-std::optional<WideView> ElementSearch::Extract(std::size_t& position) {
-  if (NextFrom(position) == kNone) return std::nullopt;
-  const std::size_t start = next_ + open_tag_.size();
-  const std::size_t end = Find(text_, close_tag_, start);
-  if (end == kNone) return std::nullopt;
-  position = end + close_tag_.size();
-  return text_.substr(start, end - start);
-}
+      next_(FindTag(text, open_tag_, 0)) {}
 
 std::optional<WideView> ExtractTagText(WideView text, WideView name) {
   std::size_t position = 0;

@@ -11,6 +11,9 @@
 
 namespace ov410::websvc {
 
+// Where `tag` next lies in `text` from `from` on, or WideView::npos.
+std::size_t FindTag(WideView text, WideView tag, std::size_t from);
+
 // Finds the elements of one name, at positions that never move back. It remembers where the next
 // one opens, or that none does, so that no part of the text is searched twice.
 class ElementSearch {
@@ -20,11 +23,21 @@ class ElementSearch {
   ElementSearch(WideView text, WideView name);
 
   // Where the next element opens, or kNone.
-  std::size_t NextFrom(std::size_t position);
+  std::size_t NextFrom(std::size_t position) {
+    if (next_ < position) next_ = FindTag(text_, open_tag_, position);
+    return next_;
+  }
 
   // The content of the next element, which `position` then lies behind. Nothing if there is no such
   // element or it is never closed.
-  std::optional<WideView> Extract(std::size_t& position);
+  std::optional<WideView> Extract(std::size_t& position) {
+    if (NextFrom(position) == kNone) return std::nullopt;
+    const std::size_t start = next_ + open_tag_.size();
+    const std::size_t end = FindTag(text_, close_tag_, start);
+    if (end == kNone) return std::nullopt;
+    position = end + close_tag_.size();
+    return text_.substr(start, end - start);
+  }
 
  private:
   WideView text_;

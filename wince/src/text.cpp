@@ -43,7 +43,7 @@ template <typename Unit>
 class Writer {
  public:
   explicit Writer(Unit* buffer) : at_(buffer) {}
-  void Put(Unit unit) { *at_++ = unit; }
+  [[gnu::always_inline]] void Put(Unit unit) { *at_++ = unit; }
   template <typename From>
   void PutAscii(const From* text, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) at_[i] = static_cast<Unit>(text[i]);
@@ -52,7 +52,7 @@ class Writer {
   Unit* end() const { return at_; }
 
   // Takes `length` of the 16 bytes of ASCII and more that `text` holds. The caller has room for 16.
-  void PutAsciiOf16(const char* text, std::size_t length) {
+  [[gnu::always_inline]] void PutAsciiOf16(const char* text, std::size_t length) {
     if constexpr (std::is_same_v<Unit, char16_t>) {
 #if defined(__SSE2__)
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
@@ -75,7 +75,7 @@ template <typename Unit>
 class BoundedWriter {
  public:
   BoundedWriter(Unit* buffer, std::size_t capacity) : writer_(buffer), end_(buffer + capacity) {}
-  void Put(Unit unit) {
+  [[gnu::always_inline]] void Put(Unit unit) {
     if (writer_.end() < end_) {
       writer_.Put(unit);
     } else {
@@ -88,7 +88,7 @@ class BoundedWriter {
     writer_.PutAscii(text, fits);
     beyond_ += length - fits;
   }
-  void PutAsciiOf16(const char* text, std::size_t length) {
+  [[gnu::always_inline]] void PutAsciiOf16(const char* text, std::size_t length) {
     if (end_ - writer_.end() >= 16) {
       writer_.PutAsciiOf16(text, length);
     } else {
@@ -143,7 +143,7 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 // Hands the run of ASCII at the front of `text` to `output`, and gives its length. With room for
 // as many units as bytes, the output may take 16 at a time.
 template <typename Output>
-std::size_t TakeAscii(std::string_view text, Output& output) {
+[[gnu::always_inline]] inline std::size_t TakeAscii(std::string_view text, Output& output) {
   std::size_t at = 0;
 #if defined(__SSE2__)
   for (; at + 16 <= text.size(); at += 16) {
@@ -169,8 +169,10 @@ void FromUtf8Into(std::string_view text, Output& output) {
   const std::size_t size = text.size();
   std::size_t at = 0;
   while (at < size) {
-    at += TakeAscii(text.substr(at), output);
-    if (at == size) break;
+    if (bytes[at] < 0x80) {
+      at += TakeAscii(text.substr(at), output);
+      if (at == size) break;
+    }
 
     const unsigned char lead = bytes[at];
     const std::size_t left = size - at;
@@ -262,9 +264,19 @@ class AnsiCodePage {
     const std::size_t size = text.size();
     std::size_t at = 0;
     while (at < size) {
-      at += TakeAscii(text.substr(at), output);
-      if (at == size) break;
+      if (bytes[at] < 0x80) {
+        at += TakeAscii(text.substr(at), output);
+        if (at == size) break;
+      }
 
+      // Most often two bytes that make a character.
+      if (at + 1 < size) {
+        if (const char16_t unit = tables.pair_units[bytes[at] << 8 | bytes[at + 1]]; unit != kSlow) {
+          output.Put(unit);
+          at += 2;
+          continue;
+        }
+      }
       Step step = tables.single[bytes[at]];
       if (step.kind == Step::kFirstOfTwo) {
         step = at + 1 < size ? tables.pairs[bytes[at] << 8 | bytes[at + 1]] : Step{};
@@ -321,7 +333,12 @@ class AnsiCodePage {
     Kind kind = kFailed;
   };
 
+  // In `Tables::pair_units`, for a pair that `Tables::pairs` must tell about.
+  static constexpr char16_t kSlow = u'\uFFFF';
+
   struct Tables {
+    // The character of each pair of bytes that makes one, by first byte and second.
+    std::vector<char16_t> pair_units = std::vector<char16_t>(0x10000, kSlow);
     std::array<Step, 0x100> single;
     std::vector<Step> pairs = std::vector<Step>(0x10000);      // By first byte and second.
     std::vector<Step> units = std::vector<Step>(0x10000);      // Each unit alone.
@@ -398,7 +415,11 @@ class AnsiCodePage {
       if (tables_.single[first].kind != Step::kFirstOfTwo) continue;
       for (int second = 0; second < 0x100; ++second) {
         const unsigned char two[] = {byte, static_cast<unsigned char>(second)};
-        tables_.pairs[first << 8 | second] = StepOver<char16_t>(to_wide_, two, 2);
+        const Step step = StepOver<char16_t>(to_wide_, two, 2);
+        tables_.pairs[first << 8 | second] = step;
+        if (step.kind == Step::kConverted && step.consumed == 2) {
+          tables_.pair_units[first << 8 | second] = step.code;
+        }
       }
     }
     for (int unit = 0; unit < 0x10000; ++unit) {
