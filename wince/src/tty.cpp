@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <thread>
+#include <utility>
 
 #include "wince/src/descriptor.h"
 #include "wince/src/ports.h"
@@ -33,6 +36,21 @@ int PollTimeout(Time deadline) {
   if (deadline == kNever) return -1;
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Now()).count();
   return std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max());
+}
+
+// Bytes that arrive one at a time are handed to the port together, as a UART's FIFO hands them to
+// its driver: once as many have gathered as its trigger level, or once the line has been quiet for
+// four characters' time, though never later than the longest wait here. So the port's reader wakes
+// once for a run of bytes, and not for each.
+constexpr std::size_t kTriggerLevel = 14;
+constexpr int kQuietCharacters = 4;
+constexpr std::chrono::microseconds kLongestQuietWait{1000};
+
+std::chrono::microseconds QuietTimeAt(DWORD baud_rate) {
+  constexpr int kBitsPerCharacter = 10;  // With a start bit and a stop bit.
+  const auto quiet = std::chrono::microseconds(
+      std::int64_t{1'000'000} * kBitsPerCharacter * kQuietCharacters / std::max<DWORD>(baud_rate, 1));
+  return std::min(quiet, kLongestQuietWait);
 }
 
 class Tty final : public Transport {
@@ -60,6 +78,7 @@ class Tty final : public Transport {
     mode.c_cc[VSTART] = state.XonChar;
     mode.c_cc[VSTOP] = state.XoffChar;
     if (cfsetspeed(&mode, *speed) != 0 || tcsetattr(line_.get(), TCSANOW, &mode) != 0) return false;
+    quiet_time_ = QuietTimeAt(state.BaudRate);
 
     SetModemLine(TIOCM_DTR, state.fDtrControl != DTR_CONTROL_DISABLE);
     SetModemLine(TIOCM_RTS, state.fRtsControl != RTS_CONTROL_DISABLE);
@@ -82,7 +101,10 @@ class Tty final : public Transport {
   // Only input is discarded. A write returns while its bytes are still in the host's queue, where
   // the terminal's driver would have sent them, and callers rely on those going out.
   void Purge(DWORD actions) override {
-    if (actions & PURGE_RXCLEAR) tcflush(line_.get(), TCIFLUSH);
+    if (actions & PURGE_RXCLEAR) {
+      ++purges_;  // What the receiver has gathered goes too.
+      tcflush(line_.get(), TCIFLUSH);
+    }
   }
 
   void Close() override {
@@ -100,9 +122,16 @@ class Tty final : public Transport {
   }
 
   Readiness Await(short event, Time deadline) const {
+    return AwaitFor(event, PollTimeout(deadline), nullptr);
+  }
+
+  // As Await, with a wait of `timeout` milliseconds, or of `exact` if it is given.
+  Readiness AwaitFor(short event, int timeout, const timespec* exact) const {
     std::array<pollfd, 2> watched{{{line_.get(), event, 0}, {closing_.get(), POLLIN, 0}}};
-    const int ready =
-        TEMP_FAILURE_RETRY(poll(watched.data(), watched.size(), PollTimeout(deadline)));
+    timespec wait{.tv_sec = timeout / 1000, .tv_nsec = timeout % 1000 * 1'000'000L};
+    const int ready = TEMP_FAILURE_RETRY(
+        ppoll(watched.data(), watched.size(), exact ? exact : timeout < 0 ? nullptr : &wait,
+              nullptr));
     if (ready == 0) return Readiness::kTimedOut;
     return (watched[0].revents & event) && !watched[1].revents ? Readiness::kReady
                                                                : Readiness::kEnded;
@@ -110,20 +139,46 @@ class Tty final : public Transport {
 
   void ReceiveUntilTheEnd() {
     std::array<BYTE, 4096> buffer;
-    while (Await(POLLIN, kNever) == Readiness::kReady) {
-      const ssize_t size = read(line_.get(), buffer.data(), buffer.size());
-      if (size > 0) {
-        port_.Receive(std::span(buffer).first(size));
-      } else if (size == 0 || (errno != EAGAIN && errno != EINTR)) {
-        break;
+    std::size_t gathered = 0;
+    unsigned purges = purges_;
+    // What was gathered before a purge is not handed over.
+    const auto purged = [&] {
+      const unsigned now = purges_;
+      return std::exchange(purges, now) != now;
+    };
+    const auto hand_over = [&] {
+      if (gathered > 0 && !purged()) port_.Receive(std::span(buffer).first(gathered));
+      gathered = 0;
+    };
+    for (;;) {
+      const auto quiet = std::chrono::duration_cast<std::chrono::nanoseconds>(quiet_time_.load());
+      const timespec quiet_wait{.tv_sec = 0, .tv_nsec = static_cast<long>(quiet.count())};
+      const Readiness readiness =
+          gathered > 0 ? AwaitFor(POLLIN, 0, &quiet_wait) : Await(POLLIN, kNever);
+      if (readiness == Readiness::kEnded) break;
+      if (readiness == Readiness::kTimedOut) {
+        hand_over();
+        continue;
       }
+      const ssize_t size = read(line_.get(), buffer.data() + gathered, buffer.size() - gathered);
+      if (size < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      if (size <= 0) break;
+      if (purged()) {
+        std::copy_n(buffer.begin() + gathered, size, buffer.begin());
+        gathered = 0;
+      }
+      gathered += size;
+      if (gathered >= kTriggerLevel) hand_over();
     }
+    hand_over();
     port_.Disconnect();
   }
 
   const Descriptor line_;
   const Descriptor closing_;
   Port& port_;
+  std::atomic<std::chrono::microseconds> quiet_time_{kLongestQuietWait};
+  std::atomic<unsigned> purges_ = 0;
   std::thread receiver_{&Tty::ReceiveUntilTheEnd, this};
 };
 
