@@ -26,9 +26,9 @@ class Parser {
   bool IsAhead(ElementSearch& search) { return search.NextFrom(position_) != ElementSearch::kNone; }
 
   // A set that is short of values must not take those of the next one.
-  bool IsValueAhead() {
+  bool IsValueAhead(bool more_sets) {
     const std::size_t end_of_set =
-        MoreSetsClaimed() ? record_counts_.NextFrom(position_) : ElementSearch::kNone;
+        more_sets ? record_counts_.NextFrom(position_) : ElementSearch::kNone;
     return values_.NextFrom(position_) < end_of_set;
   }
 
@@ -43,7 +43,8 @@ class Parser {
 
     set.first_value = layout_.value_spans.size();
     const std::int64_t claimed = std::int64_t{set.record_count} * set.field_count;
-    for (; set.value_count < claimed && IsValueAhead(); ++set.value_count) {
+    const bool more_sets = MoreSetsClaimed();  // The sets do not change while their values are read.
+    for (; set.value_count < claimed && IsValueAhead(more_sets); ++set.value_count) {
       if (!ExtractFieldText(values_, layout_.value_spans)) return false;
     }
     return true;
