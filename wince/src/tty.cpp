@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -102,7 +103,9 @@ class Tty final : public Transport {
   // the terminal's driver would have sent them, and callers rely on those going out.
   void Purge(DWORD actions) override {
     if (actions & PURGE_RXCLEAR) {
-      ++purges_;  // What the receiver has gathered goes too.
+      // What the receiver has gathered goes too. The port empties its queue after this.
+      const std::lock_guard lock(handing_over_);
+      ++purges_;
       tcflush(line_.get(), TCIFLUSH);
     }
   }
@@ -140,13 +143,12 @@ class Tty final : public Transport {
   void ReceiveUntilTheEnd() {
     std::array<BYTE, 4096> buffer;
     std::size_t gathered = 0;
-    unsigned purges = purges_;
-    // What was gathered before a purge is not handed over.
-    const auto purged = [&] {
-      const unsigned now = purges_;
-      return std::exchange(purges, now) != now;
-    };
+    unsigned purges = 0;  // As `purges_` begins.
+    // What was gathered before a purge is not handed over. A purge comes wholly before or after a
+    // read, and before or after a hand-over, so no byte from before it gets past.
+    const auto purged = [&] { return std::exchange(purges, purges_) != purges_; };
     const auto hand_over = [&] {
+      const std::lock_guard lock(handing_over_);
       if (gathered > 0 && !purged()) port_.Receive(std::span(buffer).first(gathered));
       gathered = 0;
     };
@@ -160,6 +162,7 @@ class Tty final : public Transport {
         hand_over();
         continue;
       }
+      std::unique_lock lock(handing_over_);
       const ssize_t size = read(line_.get(), buffer.data() + gathered, buffer.size() - gathered);
       if (size < 0 && (errno == EAGAIN || errno == EINTR)) continue;
       if (size <= 0) break;
@@ -167,6 +170,7 @@ class Tty final : public Transport {
         std::copy_n(buffer.begin() + gathered, size, buffer.begin());
         gathered = 0;
       }
+      lock.unlock();
       gathered += size;
       if (gathered >= kTriggerLevel) hand_over();
     }
@@ -178,7 +182,8 @@ class Tty final : public Transport {
   const Descriptor closing_;
   Port& port_;
   std::atomic<std::chrono::microseconds> quiet_time_{kLongestQuietWait};
-  std::atomic<unsigned> purges_ = 0;
+  std::mutex handing_over_;
+  unsigned purges_ = 0;  // Under `handing_over_`.
   std::thread receiver_{&Tty::ReceiveUntilTheEnd, this};
 };
 
