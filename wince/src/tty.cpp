@@ -41,8 +41,9 @@ int PollTimeout(Time deadline) {
 
 // Bytes that arrive one at a time are handed to the port together, as a UART's FIFO hands them to
 // its driver: once as many have gathered as its trigger level, or once the line has been quiet for
-// four characters' time, though never later than the longest wait here. So the port's reader wakes
-// once for a run of bytes, and not for each.
+// four characters' time (or the longest wait here, if that is shorter). While it holds bytes, the
+// receiver looks at the line once in that time, not at each byte. So neither it nor the port's
+// reader wakes for each byte of a run.
 constexpr std::size_t kTriggerLevel = 14;
 constexpr int kQuietCharacters = 4;
 constexpr std::chrono::microseconds kLongestQuietWait{1000};
@@ -125,19 +126,19 @@ class Tty final : public Transport {
   }
 
   Readiness Await(short event, Time deadline) const {
-    return AwaitFor(event, PollTimeout(deadline), nullptr);
-  }
-
-  // As Await, with a wait of `timeout` milliseconds, or of `exact` if it is given.
-  Readiness AwaitFor(short event, int timeout, const timespec* exact) const {
     std::array<pollfd, 2> watched{{{line_.get(), event, 0}, {closing_.get(), POLLIN, 0}}};
-    timespec wait{.tv_sec = timeout / 1000, .tv_nsec = timeout % 1000 * 1'000'000L};
-    const int ready = TEMP_FAILURE_RETRY(
-        ppoll(watched.data(), watched.size(), exact ? exact : timeout < 0 ? nullptr : &wait,
-              nullptr));
+    const int ready =
+        TEMP_FAILURE_RETRY(poll(watched.data(), watched.size(), PollTimeout(deadline)));
     if (ready == 0) return Readiness::kTimedOut;
     return (watched[0].revents & event) && !watched[1].revents ? Readiness::kReady
                                                                : Readiness::kEnded;
+  }
+
+  // Whether the port is closed before `wait` has passed.
+  bool ClosedWithin(std::chrono::nanoseconds wait) const {
+    pollfd closing{closing_.get(), POLLIN, 0};
+    const timespec timeout{.tv_sec = 0, .tv_nsec = static_cast<long>(wait.count())};
+    return TEMP_FAILURE_RETRY(ppoll(&closing, 1, &timeout, nullptr)) != 0;
   }
 
   void ReceiveUntilTheEnd() {
@@ -153,18 +154,19 @@ class Tty final : public Transport {
       gathered = 0;
     };
     for (;;) {
-      const auto quiet = std::chrono::duration_cast<std::chrono::nanoseconds>(quiet_time_.load());
-      const timespec quiet_wait{.tv_sec = 0, .tv_nsec = static_cast<long>(quiet.count())};
-      const Readiness readiness =
-          gathered > 0 ? AwaitFor(POLLIN, 0, &quiet_wait) : Await(POLLIN, kNever);
-      if (readiness == Readiness::kEnded) break;
-      if (readiness == Readiness::kTimedOut) {
-        hand_over();
-        continue;
+      if (gathered == 0) {
+        if (Await(POLLIN, kNever) != Readiness::kReady) break;
+      } else if (ClosedWithin(quiet_time_.load())) {
+        break;  // With bytes held, more are let come for the quiet time, without a wake for each.
       }
       std::unique_lock lock(handing_over_);
       const ssize_t size = read(line_.get(), buffer.data() + gathered, buffer.size() - gathered);
-      if (size < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      if (size < 0 && errno == EAGAIN) {
+        lock.unlock();
+        hand_over();  // The line has been quiet.
+        continue;
+      }
+      if (size < 0 && errno == EINTR) continue;
       if (size <= 0) break;
       if (purged()) {
         std::copy_n(buffer.begin() + gathered, size, buffer.begin());
