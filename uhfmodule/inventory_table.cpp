@@ -43,9 +43,10 @@ void InventoryTable::InsertTag(ByteView id, std::int64_t time) {
   const std::uint32_t hash = HashOf(key, significant);
   Slot& slot = SlotOf(key, significant, hash);
   if (slot.number == 0) {
-    if (record_count_ % kBlockSize == 0) blocks_.push_back(std::make_unique<TagRecord[]>(kBlockSize));
+    const std::size_t place = record_count_ % kBlockSize;
+    if (place == 0) blocks_.push_back(std::make_unique_for_overwrite<Block>());
+    new (blocks_.back()->bytes + place * sizeof(TagRecord)) TagRecord{.key = key};
     slot = {.number = static_cast<std::uint32_t>(++record_count_), .hash = hash};
-    RecordOf(slot).key = key;
     unordered_.push_back(&RecordOf(slot));
   }
 

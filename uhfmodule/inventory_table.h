@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "common/bytes.h"
@@ -48,16 +50,22 @@ class InventoryTable {
 
   TagRecord& RecordOf(const Slot& slot) const {
     const std::size_t index = slot.number - 1;
-    return blocks_[index / kBlockSize][index % kBlockSize];
+    std::byte* place = blocks_[index / kBlockSize]->bytes + index % kBlockSize * sizeof(TagRecord);
+    return *std::launder(reinterpret_cast<TagRecord*>(place));
   }
 
   // The slot of the key in `slots_`: its record's, or the empty one where it would go.
   Slot& SlotOf(const TagRecord::Key& key, std::size_t significant, std::uint32_t hash);
   void Grow();
 
-  // In blocks that never move, one record after another as the tags are first read.
-  static constexpr std::size_t kBlockSize = 1024;
-  std::vector<std::unique_ptr<TagRecord[]>> blocks_;
+  // In blocks that never move, one record after another as the tags are first read. A block's room
+  // is written only as its records are made.
+  static constexpr std::size_t kBlockSize = 256;
+  struct Block {
+    alignas(TagRecord) std::byte bytes[kBlockSize * sizeof(TagRecord)];
+  };
+  static_assert(std::is_trivially_destructible_v<TagRecord>, "a block forgets its records");
+  std::vector<std::unique_ptr<Block>> blocks_;
   std::size_t record_count_ = 0;
   // Open addressing with linear probing, at most half full.
   std::vector<Slot> slots_;
