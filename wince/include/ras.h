@@ -22,6 +22,10 @@ extern "C" {
 #define PWLEN 256
 #define DNLEN 15
 
+/* The records are packed to 4 bytes, as the system packs them: a handle after a DWORD lies at 4
+ * also where pointers are 8 bytes wide. */
+#pragma pack(push, 4)
+
 /* ---- Devices ---- */
 
 #define RASDT_Modem TEXT("modem")
@@ -93,6 +97,8 @@ DWORD WINAPI RasDeleteEntry(LPCWSTR, LPCWSTR name);
 DWORD WINAPI RasSetEntryDialParams(LPCWSTR, RASDIALPARAMS* parameters, BOOL remove_password);
 DWORD WINAPI RasGetEntryDialParams(LPCWSTR, RASDIALPARAMS* parameters, BOOL* has_password);
 
+#pragma pack(pop)
+
 /* ---- Connections ---- */
 
 DECLARE_HANDLE(HRASCONN);
@@ -112,6 +118,7 @@ typedef enum RASCONNSTATE {
   RASCS_Disconnected = 0x2001
 } RASCONNSTATE;
 
+#pragma pack(push, 4)
 typedef struct RASCONN {
   DWORD dwSize;
   HRASCONN hrasconn;
@@ -125,6 +132,7 @@ typedef struct RASCONNSTATUS {
   WCHAR szDeviceType[RAS_MaxDeviceType + 1];
   WCHAR szDeviceName[RAS_MaxDeviceName + 1];
 } RASCONNSTATUS;
+#pragma pack(pop)
 
 /* wParam is the new state, lParam the error that led to it or 0. */
 #define WM_RASDIALEVENT 0xCCCDu
