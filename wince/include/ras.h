@@ -11,7 +11,8 @@
 extern "C" {
 #endif
 
-/* In characters, without the terminator. */
+/* In characters, without the terminator. These are Windows CE's lengths: its entry names and
+ * callback numbers are shorter than desktop Windows's, and so are the records that hold them. */
 #define RAS_MaxEntryName 20
 #define RAS_MaxDeviceType 16
 #define RAS_MaxDeviceName 128
@@ -52,7 +53,8 @@ DWORD WINAPI RasEnumDevices(RASDEVINFO* devices, LPDWORD size, LPDWORD count);
 #define RASNP_Ip 4u
 #define RASFP_Ppp 1u
 
-/* Only the fields that the kit uses. */
+/* Of the system's fields, only those that the kit uses, in the system's order: after the first two
+ * they lie elsewhere than in the system's record, which is larger. */
 typedef struct RASENTRY {
   DWORD dwSize;
   DWORD dwfOptions;
@@ -97,8 +99,6 @@ DWORD WINAPI RasDeleteEntry(LPCWSTR, LPCWSTR name);
 DWORD WINAPI RasSetEntryDialParams(LPCWSTR, RASDIALPARAMS* parameters, BOOL remove_password);
 DWORD WINAPI RasGetEntryDialParams(LPCWSTR, RASDIALPARAMS* parameters, BOOL* has_password);
 
-#pragma pack(pop)
-
 /* ---- Connections ---- */
 
 DECLARE_HANDLE(HRASCONN);
@@ -118,13 +118,13 @@ typedef enum RASCONNSTATE {
   RASCS_Disconnected = 0x2001
 } RASCONNSTATE;
 
-#pragma pack(push, 4)
 typedef struct RASCONN {
   DWORD dwSize;
   HRASCONN hrasconn;
   WCHAR szEntryName[RAS_MaxEntryName + 1];
 } RASCONN;
 
+/* Without the fields that desktop Windows adds at the end. */
 typedef struct RASCONNSTATUS {
   DWORD dwSize;
   RASCONNSTATE rasconnstate;
@@ -132,7 +132,6 @@ typedef struct RASCONNSTATUS {
   WCHAR szDeviceType[RAS_MaxDeviceType + 1];
   WCHAR szDeviceName[RAS_MaxDeviceName + 1];
 } RASCONNSTATUS;
-#pragma pack(pop)
 
 /* wParam is the new state, lParam the error that led to it or 0. */
 #define WM_RASDIALEVENT 0xCCCDu
@@ -151,6 +150,8 @@ DWORD WINAPI RasEnumConnections(RASCONN* connections, LPDWORD size, LPDWORD coun
 /* A connection whose link is lost reads RASCS_Disconnected until it is hung up. */
 DWORD WINAPI RasGetConnectStatus(HRASCONN connection, RASCONNSTATUS* status);
 DWORD WINAPI RasHangUp(HRASCONN connection);
+
+#pragma pack(pop)
 
 #ifdef __cplusplus
 }
