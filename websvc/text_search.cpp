@@ -24,7 +24,7 @@ std::size_t FindTag(WideView text, WideView tag, std::size_t from) {
 
   constexpr std::size_t kNear = 16;
   std::size_t at = from;
-  for (const std::size_t near = std::min(end, from + kNear); at < near; ++at) {
+  for (const std::size_t close_by = std::min(end, from + kNear); at < close_by; ++at) {
     if (data[at] == first && is_at(at)) return at;
   }
   constexpr std::uint64_t kOnes = 0x0001'0001'0001'0001;
