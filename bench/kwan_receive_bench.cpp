@@ -111,9 +111,11 @@ void ReceiveTags(benchmark::State& state) {
   state.counters["new_growth"] = new_growth;
   state.counters["known_growth"] = known_growth;
   std::printf(
-      "KWAN receive: %u new tags take %.2f ms, %u take %.2f ms, %.2f times as long (at most %.0f);\n"
+      "KWAN receive: %u new tags take %.2f ms, %u take %.2f ms, %.2f times as long (at most "
+      "%.0f);\n"
       "  seen before, %.2f ms and %.2f ms, %.2f times; the first read by index after the new ones\n"
-      "  takes %.2f ms and %.2f ms; the slowest receive handles %.0f times the line's rate (at least "
+      "  takes %.2f ms and %.2f ms; the slowest receive handles %.0f times the line's rate (at "
+      "least "
       "%.0f).\n",
       kFewTags, 1000 * best[kFewNew], kManyTags, 1000 * best[kManyNew], new_growth, kLargestGrowth,
       1000 * best[kFewKnown], 1000 * best[kManyKnown], known_growth, 1000 * best[kFewOrder],

@@ -9,8 +9,8 @@
 #include <fcntl.h>
 #include <ov410/ov410uhf.h>
 #include <poll.h>
-#include <pty.h>
 #include <pthread.h>
+#include <pty.h>
 #include <unistd.h>
 #include <windows.h>
 
@@ -40,7 +40,8 @@ const Bytes kPing{0x7E, 0x02, 0x90, 0x90, 0x7D};
 const Bytes kVersionQuery{0x7E, 0x03, 0x6D, 0x76, 0x1B, 0x7D};
 const Bytes kVersion{0x7E, 0x05, 'n', 'v', '8', '3', 0x13, 0x7D};
 // A tag's EPC, 17 bytes.
-const Bytes kReport{0x7E, 0x0E, 0xA0, '1', '0', '0', '0', 'A', 'A', 'A', 'A', '0', '0', '0', '1', 0xA0, 0x7D};
+const Bytes kReport{0x7E, 0x0E, 0xA0, '1', '0', '0', '0',  'A', 'A',
+                    'A',  'A',  '0',  '0', '0', '1', 0xA0, 0x7D};
 
 double Seconds(clockid_t clock) {
   timespec now{};
@@ -187,8 +188,8 @@ int main() {
   window_class.lpfnWndProc = Procedure;
   window_class.lpszClassName = u"SerialBytes";
   RegisterClassW(&window_class);
-  const HWND window = CreateWindowExW(0, u"SerialBytes", u"", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                      nullptr, nullptr);
+  const HWND window =
+      CreateWindowExW(0, u"SerialBytes", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   OV410UHF_HWND(window);
   if (OV410UHF_Open() != 1) {
     std::fprintf(stderr, "OV410UHF did not open on the pseudo-terminal.\n");

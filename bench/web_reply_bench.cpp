@@ -1,7 +1,7 @@
 // A query's whole call against a server on loopback (receiving, inflating, converting and parsing)
 // must take no more of the calling thread's time than pugixml's DOM parse of the same text, and no
-// more memory at its peak than 3 times the reply's text. Memory is counted at the allocator, on every
-// thread: libcurl's, zlib's and the conversion's as well as the kit's own.
+// more memory at its peak than 3 times the reply's text. Memory is counted at the allocator, on
+// every thread: libcurl's, zlib's and the conversion's as well as the kit's own.
 //
 // The kit and its peer take turns, round after round, and each keeps its best round: the one least
 // disturbed by other work on the machine. Both run on a warm heap, which keeps what is freed.
@@ -26,9 +26,9 @@
 
 #include "common/text.h"
 #include "tests/websvc/http_replies.h"
+#include "tests/websvc/loopback_server.h"
 #include "websvc/reply_body.h"
 #include "websvc/result_set.h"
-#include "tests/websvc/loopback_server.h"
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -131,8 +131,9 @@ class Query {
   bool Run() {
     tlvxExecuteQuery(id_);
     tlvxDATA_MoveLast(id_);
-    const bool complete = tlvxDATA_GetRecordCount(id_) > 0 &&
-                          (expected_.empty() || TextAt(tlvxDATA_GetFieldAtName(id_, u"AT")) == expected_);
+    const bool complete =
+        tlvxDATA_GetRecordCount(id_) > 0 &&
+        (expected_.empty() || TextAt(tlvxDATA_GetFieldAtName(id_, u"AT")) == expected_);
     tlvxFreeMemory(id_);
     return complete;
   }
@@ -253,8 +254,7 @@ void OneLetter(benchmark::State& state, const char* name, Content content, Form 
   double memory = 0;
   for ([[maybe_unused]] const auto _ : state) memory = std::max(memory, query.MemoryRatio());
   state.counters["memory_ratio"] = memory;
-  std::printf("%s: peak memory %.3f times the reply (at most %.0f).\n", name,
-              memory, kMostMemory);
+  std::printf("%s: peak memory %.3f times the reply (at most %.0f).\n", name, memory, kMostMemory);
   if (!(memory <= kMostMemory)) {
     state.SetLabel("OUT OF BOUNDS");
     within_bounds = false;

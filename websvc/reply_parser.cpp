@@ -43,7 +43,8 @@ class Parser {
 
     set.first_value = layout_.value_spans.size();
     const std::int64_t claimed = std::int64_t{set.record_count} * set.field_count;
-    const bool more_sets = MoreSetsClaimed();  // The sets do not change while their values are read.
+    const bool more_sets =
+        MoreSetsClaimed();  // The sets do not change while their values are read.
     for (; set.value_count < claimed && IsValueAhead(more_sets); ++set.value_count) {
       if (!ExtractFieldText(values_, layout_.value_spans)) return false;
     }

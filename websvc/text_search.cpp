@@ -8,8 +8,8 @@
 
 namespace ov410::websvc {
 
-// In a reply the next tag most often lies a few units on, so those are looked at one by one; further
-// on, the search looks for the tag's first unit four at a time.
+// In a reply the next tag most often lies a few units on, so those are looked at one by one;
+// further on, the search looks for the tag's first unit four at a time.
 std::size_t FindTag(WideView text, WideView tag, std::size_t from) {
   if (from > text.size() || tag.size() > text.size() - from) return ElementSearch::kNone;
   const WCHAR* const data = text.data();

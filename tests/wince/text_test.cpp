@@ -46,7 +46,8 @@ std::basic_string<To> Reference(const char* to, const char* from, std::basic_str
 
 std::u16string ToWide(std::string_view text, UINT code_page) {
   std::u16string wide(text.size(), u'\0');
-  wide.resize(MultiByteToWideChar(code_page, 0, text.data(), text.size(), wide.data(), wide.size()));
+  wide.resize(
+      MultiByteToWideChar(code_page, 0, text.data(), text.size(), wide.data(), wide.size()));
   return wide;
 }
 
@@ -126,10 +127,20 @@ TEST_P(TextConversionTest, WritesEveryUnitAsTheSystemDoes) {
 // Random text, most of it valid, long enough for the loops' runs of ASCII to end anywhere.
 TEST_P(TextConversionTest, ConvertsRandomTextAsTheSystemDoes) {
   std::mt19937 random(949);
-  const std::string pieces[] = {"a", "0123456789abcdef", "<F>", "\xB0\xA1", "\xC7\xD1", "\x81\x41",
-                                "\xEC\xB0\xBD", "\xF0\x9F\x98\x80", "\x80", "\xFF", "\xC2", "\xE0"};
-  const std::u16string wide_pieces[] = {u"a", u"0123456789", u"창고", u"\u00E9", u"😀",
-                                        u"\xD800", u"\xDC00", u"\uFFFF", u"\u20AC"};
+  const std::string pieces[] = {"a",
+                                "0123456789abcdef",
+                                "<F>",
+                                "\xB0\xA1",
+                                "\xC7\xD1",
+                                "\x81\x41",
+                                "\xEC\xB0\xBD",
+                                "\xF0\x9F\x98\x80",
+                                "\x80",
+                                "\xFF",
+                                "\xC2",
+                                "\xE0"};
+  const std::u16string wide_pieces[] = {u"a",      u"0123456789", u"창고",   u"\u00E9", u"😀",
+                                        u"\xD800", u"\xDC00",     u"\uFFFF", u"\u20AC"};
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     std::u16string wide;

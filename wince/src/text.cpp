@@ -271,7 +271,8 @@ class AnsiCodePage {
 
       // Most often two bytes that make a character.
       if (at + 1 < size) {
-        if (const char16_t unit = tables.pair_units[bytes[at] << 8 | bytes[at + 1]]; unit != kSlow) {
+        if (const char16_t unit = tables.pair_units[bytes[at] << 8 | bytes[at + 1]];
+            unit != kSlow) {
           output.Put(unit);
           at += 2;
           continue;
@@ -340,8 +341,8 @@ class AnsiCodePage {
     // The character of each pair of bytes that makes one, by first byte and second.
     std::vector<char16_t> pair_units = std::vector<char16_t>(0x10000, kSlow);
     std::array<Step, 0x100> single;
-    std::vector<Step> pairs = std::vector<Step>(0x10000);      // By first byte and second.
-    std::vector<Step> units = std::vector<Step>(0x10000);      // Each unit alone.
+    std::vector<Step> pairs = std::vector<Step>(0x10000);     // By first byte and second.
+    std::vector<Step> units = std::vector<Step>(0x10000);     // Each unit alone.
     std::vector<Step> last_plane = std::vector<Step>(0x400);  // By the low surrogate.
   };
 

@@ -50,8 +50,8 @@ constexpr std::chrono::microseconds kLongestQuietWait{1000};
 
 std::chrono::microseconds QuietTimeAt(DWORD baud_rate) {
   constexpr int kBitsPerCharacter = 10;  // With a start bit and a stop bit.
-  const auto quiet = std::chrono::microseconds(
-      std::int64_t{1'000'000} * kBitsPerCharacter * kQuietCharacters / std::max<DWORD>(baud_rate, 1));
+  const auto quiet = std::chrono::microseconds(std::int64_t{1'000'000} * kBitsPerCharacter *
+                                               kQuietCharacters / std::max<DWORD>(baud_rate, 1));
   return std::min(quiet, kLongestQuietWait);
 }
 
