@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/lock.h"
+#include "common/stopwatch.h"
 #include "uhfmodule/comm_port.h"
 #include "uhfmodule/debug_log.h"
 #include "uhfmodule/packet_reader.h"
@@ -89,6 +90,7 @@ class ModuleLink {
   CommPort port_;
   std::array<std::uint8_t, 8192> input_;
   PacketReader reader_;
+  Stopwatch since_input_;  // Since bytes last came for the reader.
 
   bool claimed_ = false;
   bool answered_ = true;  // Whether the module has answered since the latest wait began.
