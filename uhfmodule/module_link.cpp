@@ -55,8 +55,10 @@ void ModuleLink::DiscardInput() {
     discarded = true;
   }
 
+  if (!discarded) return;
   // Joined to later bytes, the start of a packet that has lost its middle would be a false one.
-  if (discarded) reader_.DropIncomplete();
+  reader_.DropIncomplete();
+  listener_.OnInputDiscarded();
 }
 
 std::optional<std::uint32_t> ModuleLink::ReadRegister(Register address) {

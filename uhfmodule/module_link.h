@@ -27,6 +27,8 @@ class ModuleLink {
    public:
     virtual void OnTag(const ModulePacket& packet) = 0;
     virtual void OnCommandEnd(Command command) = 0;
+    // A register write has discarded input that had not been read, and what was said there is lost.
+    virtual void OnInputDiscarded() = 0;
 
    protected:
     ~Listener() = default;
