@@ -1,6 +1,7 @@
 #include "common/worker_thread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -11,6 +12,21 @@
 #include "common/unique_handle.h"
 
 namespace ov410 {
+namespace {
+
+// Set when this library's global objects begin to be destroyed, at its unload or at the process's
+// exit. Only then is a thread whose body has returned left unjoined.
+std::atomic<bool> library_ending = false;
+
+// Made at the first start of a thread, later than the library's global objects, and so destroyed
+// before any of them.
+struct EndOfLibrary {
+  ~EndOfLibrary() { library_ending = true; }
+};
+
+void WatchForEndOfLibrary() { [[maybe_unused]] static const EndOfLibrary watch; }
+
+}  // namespace
 
 bool StopSignal::Requested() const {
   const Lock lock(lock_);
@@ -49,15 +65,25 @@ struct WorkerThread::Run {
   // The thread holds its library, so that the library cannot be unloaded before the thread has
   // left its code. Without that, the unload would have to wait for the thread, and on the system a
   // thread cannot end while the loader is busy with an unload.
+  //
+  // Once it is marked finished, the run may be destroyed at any moment, and the thread touches it
+  // no more. It is marked before the thread lets go: its release may not be the last one, and then
+  // the application's may be, whose unload must not wait for a thread that cannot end until it is
+  // done.
   static DWORD WINAPI Main(LPVOID parameter) {
     Run& run = *static_cast<Run*>(parameter);
-    const HMODULE library = run.library;  // The last release may destroy the run.
+    const HMODULE library = run.library;
     Guarded([&run] { std::exchange(run.body, nullptr)(run.stop); });
+    run.finished.store(true);
     if (library) FreeLibraryAndExitThread(library, 0);
     return 0;
   }
 
   bool HasEnded() const { return WaitForSingleObject(thread.get(), 0) == WAIT_OBJECT_0; }
+
+  // Whether nothing is left to wait for. While this library is being unloaded, a run whose body has
+  // returned is as good as ended: it needs the loader, which the unload holds, to end.
+  bool IsOver() const { return (finished && library_ending) || HasEnded(); }
 
   bool IsInApplication() const {
     const Lock lock(stop.lock_);
@@ -81,7 +107,8 @@ struct WorkerThread::Run {
 
   Body body;
   StopSignal stop;
-  HMODULE library = nullptr;  // Null for a thread of the program's own code.
+  std::atomic<bool> finished = false;  // The body has returned.
+  HMODULE library = nullptr;           // Null for a thread of the program's own code.
   UniqueHandle thread;
   DWORD thread_id = 0;
 };
@@ -92,13 +119,13 @@ struct WorkerThread::Runs {
 
   std::vector<std::shared_ptr<Run>> Unfinished() {
     const Lock held(lock);
-    std::erase_if(list, [](const auto& run) { return run->HasEnded(); });
+    std::erase_if(list, [](const auto& run) { return run->IsOver(); });
     return list;
   }
 
   const Run* Running() const {
     const Run* last = list.empty() ? nullptr : list.back().get();
-    return last && !last->stop.Requested() && !last->HasEnded() ? last : nullptr;
+    return last && !last->stop.Requested() && !last->finished ? last : nullptr;
   }
 
   bool IncludeThisThread() {
@@ -151,6 +178,7 @@ bool WorkerThread::Start(Body body) {
   const auto runs = runs_;  // A message that is answered while joining may destroy this object.
   runs->JoinThoseNotWaitingForUs();
 
+  WatchForEndOfLibrary();
   const auto run = std::make_shared<Run>();
   run->body = std::move(body);
   if (!IsInProgram() && !(run->library = HoldThisLibrary())) return false;

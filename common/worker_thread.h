@@ -45,7 +45,9 @@ class StopSignal {
 //
 // A thread that runs a library's code holds that library, so that FreeLibrary leaves the library
 // loaded while the thread runs, and the end of its last thread unloads it. So the unload never has
-// a thread to wait for, except at the process's exit, when the system has already ended them.
+// a thread to wait for: each has either let go of the library, and cannot end before the unload is
+// done, or is the very thread that unloads it. Neither is waited for once the library's global
+// objects begin to be destroyed. At the process's exit the system has already ended them.
 //
 // Declare it after the members that its body uses, so that it is destroyed before them. If the
 // application can destroy the owner from a callback, the body must hold a shared_ptr to the owner.
@@ -76,6 +78,7 @@ class WorkerThread {
   // It does not wait for a thread that may itself be waiting for the caller: that is, when it is
   // called from the worker's own callback, or from a window procedure while the worker is in
   // CallApplication. Such a thread is joined later, at the latest when this object is destroyed.
+  // Nor, while the library is being unloaded, for one whose body has returned.
   void Join();
 
   void Stop();  // RequestStop and Join.

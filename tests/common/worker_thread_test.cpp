@@ -1,5 +1,13 @@
 #include "common/worker_thread.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "common/loaded_library.h"
+#include "common/unique_handle.h"
 #include "tests/support/terminal_test.h"
 #include "tests/support/test_window.h"
 #include "wince/control/process.h"
@@ -70,6 +78,28 @@ TEST_F(WorkerThreadTest, CanBeDestroyedByItsOwnCallback) {
   Sleep(20);
   EXPECT_FALSE(told_to_go_on);
   EXPECT_EQ(RunningThreadCount(), 0u);
+}
+
+// The application frees the library at any moment around the end of its worker's body, so that the
+// last release is now the worker's and now the application's, and sometimes comes after the worker
+// has let go of the library but before it has ended. Whoever unloads, nothing waits for the worker.
+TEST_F(WorkerThreadTest, TheLibraryMayBeFreedAtAnyMomentAroundTheEndOfItsWorker) {
+  InChildProcess([] {
+    alarm(120);  // A hang fails.
+    std::minstd_rand random(std::random_device{}());
+    for (int round = 0; round < 300; ++round) {
+      LoadedLibrary library(u"worker_probe.dll");
+      const UniqueHandle go(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+      const auto start = library.Find<BOOL(HANDLE)>(u"WorkerProbeStart");
+      ASSERT_NE(start, nullptr);
+      ASSERT_TRUE(start(go.get()));
+      SetEvent(go.get());
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 1000));
+      library.Free();
+      while (RunningThreadCount() > 0) Sleep(1);
+      ASSERT_FALSE(wince::control::IsLibraryLoaded(u"worker_probe.dll")) << "round " << round;
+    }
+  });
 }
 
 }  // namespace
