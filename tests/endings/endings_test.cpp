@@ -1,6 +1,7 @@
 // Every library that starts a thread, with the thread's work ending after the application's last
-// FreeLibrary: by itself, or stopped through a second load. The thread's hold is then the last, so
-// the library is unloaded on that thread, and nothing of it may be left.
+// FreeLibrary: by itself, or stopped through a second load. Where the stop does not wait for the
+// thread, as where the work ends by itself, the thread's hold is the last, and the library is
+// unloaded on that thread. Either way nothing of it may be left.
 //
 // The RF key's thread, the smart module's and OVUTIL's vibrator last until the process exits, and
 // keep their libraries until then.
@@ -184,6 +185,15 @@ void StartRadioSearch(const LoadedLibrary& library) {
   ASSERT_EQ(OV410_FIND_EXPORT(library, OVKSUHF_ReadUID_TagSelect)('y', nullptr), 1);
 }
 
+void StartRadioReading(const LoadedLibrary& library) {
+  ASSERT_EQ(OV410_FIND_EXPORT(library, OVKSUHF_PowerON)(), 1);
+  ASSERT_EQ(OV410_FIND_EXPORT(library, OVKSUHF_Open)(), 1);
+  ASSERT_EQ(OV410_FIND_EXPORT(library, OVKSUHF_ReadEPC_Continuous)(), 1);
+}
+
+// It wakes the worker, and does not wait for it.
+void StopRadio(const LoadedLibrary& library) { OV410_FIND_EXPORT(library, OVKSUHF_Stop)(); }
+
 // The same through the front, which has chosen the radio and frees it as it goes.
 void StartSearchThroughTheFront(const LoadedLibrary& front) {
   ASSERT_EQ(OV410_FIND_EXPORT(front, OV_UHF_PowerON)(), 1);
@@ -245,6 +255,7 @@ const Row kRows[] = {
     {"OV_UHFRadio", u"OV_UHF.dll", EmptyTheField, StartSearchThroughTheFront, nullptr, 0, 0,
      u"OVKSUHF.dll"},
     {"OVKSUHF", u"OVKSUHF.dll", EmptyTheField, StartRadioSearch, nullptr},
+    {"OVKSUHFStopped", u"OVKSUHF.dll", nullptr, StartRadioReading, StopRadio},
     {"CeNorbelRasDial", u"CeNorbelRas.dll", AddDialUpEntry, StartFailingDial, nullptr},
     {"CeNorbelRasMonitor", u"CeNorbelRas.dll", AddDialUpEntry, StartLinkThatIsLost, nullptr},
 };
