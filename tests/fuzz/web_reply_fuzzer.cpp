@@ -1,6 +1,11 @@
+#include <tlvxzipce.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "common/bytes.h"
+#include "common/text.h"
 #include "tests/fuzz/fuzz.h"
 #include "websvc/envelope.h"
 #include "websvc/errors.h"
@@ -39,14 +44,28 @@ void Walk(TlvxResultSet& results) {
   }
 }
 
+// The text of a gzip body that GzipToWide took, converted from a buffer of its own: the text that
+// GzipToWide makes over the inflated bytes must be the same. Its trailer's size is the true one.
+std::u16string InflatedElsewhere(std::string_view body) {
+  const ov410::ByteView gzip = ov410::AsBytes(body);
+  DWORD size = ov410::ReadLittleEndian<std::uint32_t>(gzip.last(sizeof(std::uint32_t)), 0);
+  std::string inflated(size, '\0');
+  Require(uncompress2(reinterpret_cast<BYTE*>(inflated.data()), &size, gzip.data(), gzip.size()) ==
+          0);
+  inflated.resize(size);
+  return AnsiToWide(inflated);
+}
+
 }  // namespace
 
 // The input is the body of a reply, compressed if it begins as gzip does.
 OV410_FUZZ_TARGET(input) {
   const std::string_view body = ov410::AsText(input);
   try {
-    const std::u16string reply =
-        body.starts_with("\x1F\x8B") ? GzipToWide(std::string(body)) : Utf8ToWide(body);
+    const bool compressed = body.starts_with("\x1F\x8B");
+    const std::u16string reply = compressed ? GzipToWide(std::string(body)) : Utf8ToWide(body);
+    if (compressed) Require(reply == InflatedElsewhere(body));
+    if (!compressed) Require(reply == ov410::ToWide(body, CP_UTF8));
     TlvxResultSet results;
     const bool parsed = results.Parse(reply);
     Require(parsed == results.error_text().empty() && (parsed || results.SetCount() == 0));
