@@ -154,18 +154,24 @@ class Query {
 };
 
 // The kit's conversion and parse of the text, as it makes them for a reply in that form: a plain
-// one of known length piece by piece as it arrives, the others whole.
+// one piece by piece as it arrives, of known length or not, an inflated one whole.
 bool ParseWithKit(const std::string& text, Form form) {
   constexpr std::size_t kPieceSize = 64'000;
+  const auto in_pieces = [&text](auto& receiver) {
+    for (std::size_t at = 0; at < text.size(); at += kPieceSize) {
+      receiver.Append(std::string_view(text).substr(at, kPieceSize));
+    }
+    return std::move(receiver).Finish();
+  };
   WideString wide;
   if (form == Form::kPlain) {
     websvc::Utf8Decoder decoder(text.size());
-    for (std::size_t at = 0; at < text.size(); at += kPieceSize) {
-      decoder.Append(std::string_view(text).substr(at, kPieceSize));
-    }
-    wide = std::move(decoder).Finish();
+    wide = in_pieces(decoder);
+  } else if (form == Form::kChunked) {
+    websvc::Utf8Gatherer gatherer;
+    wide = in_pieces(gatherer);
   } else {
-    wide = form == Form::kGzip ? websvc::AnsiToWide(text) : websvc::Utf8ToWide(text);
+    wide = websvc::AnsiToWide(text);
   }
   websvc::TlvxResultSet results;
   return results.Parse(std::move(wide)) && results.RecordCount(0) > 0;

@@ -100,21 +100,24 @@ class Exchange {
   InternetHandle request_;
 };
 
-// A plain body of a known size becomes text as it arrives. Any other is gathered first: its text's
-// size is known only at its end.
+// A plain body of a known size becomes text as it arrives; one of unknown size is kept in the
+// pieces in which it comes until its end, when the size of its text is known. A compressed body is
+// gathered whole first: it can only be inflated whole.
 WideString ReceiveText(Exchange& exchange, DWORD sent_at) {
   const std::size_t announced_size = ReadCount(exchange.Query(HTTP_QUERY_CONTENT_LENGTH));
   if (announced_size > kLargestReply) throw OutOfMemory();
   const bool compressed = exchange.Query(HTTP_QUERY_CONTENT_ENCODING) == TEXT("gzip");
   const bool streamed = !compressed && announced_size > 0;
   std::string body;
-  if (!streamed) body.reserve(announced_size);
+  if (compressed) body.reserve(announced_size);
   Utf8Decoder decoder(streamed ? announced_size : 0);
+  Utf8Gatherer gatherer;
   LogDuration(Step::kHeaders, sent_at);
 
   const DWORD first_read_at = GetTickCount();
   const bool complete = exchange.Read([&](std::string_view bytes) {
     if (streamed) return decoder.Append(bytes);
+    if (!compressed) return gatherer.Append(bytes);
     // Left to itself the string could grow to twice the limit.
     if (bytes.size() > body.capacity() - body.size()) {
       body.reserve(std::bit_ceil(body.size() + bytes.size()));
@@ -125,9 +128,8 @@ WideString ReceiveText(Exchange& exchange, DWORD sent_at) {
   if (!complete) throw TransferError();
 
   if (streamed) return std::move(decoder).Finish();
-  if (compressed) return GzipToWide(std::move(body));
-  body.shrink_to_fit();  // Room that it grew into, which would lie beside the text.
-  return Utf8ToWide(body);
+  if (!compressed) return std::move(gatherer).Finish();
+  return GzipToWide(std::move(body));
 }
 
 }  // namespace

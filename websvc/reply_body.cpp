@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -42,16 +46,6 @@ WideString ZlibResultName(int result) {
 TlvxError DecompressionError(int result) {
   return {TlvxErrorCode::kDecompression,
           TEXT("데이타 압축 에러(") + ZlibResultName(result) + TEXT(")")};
-}
-
-// The whole text at once, into a string of the size that it needs: beside the bytes, the text's own
-// memory is all that the conversion takes.
-WideString Decode(std::string_view bytes, UINT code_page) {
-  if (bytes.empty()) return {};
-  const int size = MultiByteToWideChar(code_page, 0, bytes.data(), bytes.size(), nullptr, 0);
-  WideString text(size, TEXT('\0'));
-  MultiByteToWideChar(code_page, 0, bytes.data(), bytes.size(), text.data(), size);
-  return text;
 }
 
 // The units that well-formed UTF-8 makes: one for each byte that begins a character, and a second
@@ -107,23 +101,106 @@ std::size_t StartOfUnfinished(std::string_view bytes) {
   return bytes.size();
 }
 
-}  // namespace
+// Converts `pieces`, each of which ends where a character ends, as one text into `text`, which has
+// room for `capacity` units, or only counts them if `text` is null. Gives the number of units, or
+// nothing if they do not fit.
+std::optional<std::size_t> ConvertPieces(std::span<const std::string> pieces, WCHAR* text,
+                                         std::size_t capacity) {
+  std::size_t made = 0;
+  for (const std::string& piece : pieces) {
+    if (text && made == capacity) return std::nullopt;
+    const int units = MultiByteToWideChar(CP_UTF8, 0, piece.data(), piece.size(),
+                                          text ? text + made : nullptr, text ? capacity - made : 0);
+    if (units == 0) return std::nullopt;
+    made += units;
+  }
+  return made;
+}
 
-// One pass for well-formed text, whose size is found at little cost; a second only for text that it
-// leaves no room for.
-WideString Utf8ToWide(std::string_view body) {
-  if (body.empty()) return {};
+// One pass for well-formed text, whose size is found at little cost beforehand; a count first only
+// for text that it leaves no room for.
+WideString PiecesToWide(std::span<const std::string> pieces, std::size_t units, std::size_t size) {
+  if (size == 0) return {};
   // A byte makes one unit at most, whatever the bytes.
-  const std::size_t room = std::min(Utf8UnitsIfWellFormed(body), body.size());
-  if (room == 0) return Decode(body, CP_UTF8);
-  WideString text(room, TEXT('\0'));
-  const int size = MultiByteToWideChar(CP_UTF8, 0, body.data(), body.size(), text.data(), room);
-  if (size == 0) return Decode(body, CP_UTF8);
-  text.resize(size);
+  WideString text(std::min(units, size), TEXT('\0'));
+  if (const auto made = ConvertPieces(pieces, text.data(), text.size())) {
+    text.resize(*made);
+    return text;
+  }
+  const auto needed = ConvertPieces(pieces, nullptr, 0);
+  WideString().swap(text);
+  text.resize(needed.value_or(0));
+  text.resize(ConvertPieces(pieces, text.data(), text.size()).value_or(0));
   return text;
 }
 
-WideString AnsiToWide(std::string_view body) { return Decode(body, CP_ACP); }
+// The text of at most `room` bytes in the ANSI code page, which `fill` writes to the buffer that it
+// is given and counts.
+WideString AnsiToWide(DWORD room, auto fill) {
+#if defined(_WIN32)
+  // The system converts from one buffer into another.
+  const auto bytes = std::make_unique_for_overwrite<BYTE[]>(room);
+  const DWORD size = fill(bytes.get(), room);
+  if (size == 0) return {};
+  const auto text = reinterpret_cast<LPCSTR>(bytes.get());
+  // Beside the bytes, the text's own memory is all that the conversion takes.
+  WideString wide(MultiByteToWideChar(CP_ACP, 0, text, size, nullptr, 0), TEXT('\0'));
+  MultiByteToWideChar(CP_ACP, 0, text, size, wide.data(), wide.size());
+  return wide;
+#else
+  // The bytes go to the far end of the text's own buffer and are converted from the front, over
+  // themselves: the layer's conversion writes no more units than it has read bytes, and writes
+  // ahead of them by less than kInPlaceMargin bytes.
+  constexpr std::size_t kInPlaceMargin = 16;
+  WideString text(room + kInPlaceMargin / sizeof(WCHAR), TEXT('\0'));
+  BYTE* const bytes = reinterpret_cast<BYTE*>(text.data()) + room + kInPlaceMargin;
+  const DWORD size = fill(bytes, room);
+  if (size == 0) return {};
+  text.resize(
+      MultiByteToWideChar(CP_ACP, 0, AsText({bytes, size}).data(), size, text.data(), text.size()));
+  return text;
+#endif
+}
+
+}  // namespace
+
+WideString Utf8ToWide(std::string_view body) {
+  Utf8Gatherer gatherer;
+  gatherer.Append(body);
+  return std::move(gatherer).Finish();
+}
+
+// A piece keeps the start of a character that the next one goes on with for that one, so that each
+// piece can be converted alone.
+void Utf8Gatherer::Append(std::string_view bytes) {
+  if (bytes.empty()) return;
+  std::string piece;
+  piece.reserve(unfinished_.size() + bytes.size());
+  piece.append(unfinished_).append(bytes);
+  const std::size_t end = StartOfUnfinished(piece);
+  unfinished_.assign(piece, end);
+  piece.resize(end);
+  Keep(std::move(piece));
+}
+
+void Utf8Gatherer::Keep(std::string piece) {
+  if (piece.empty()) return;
+  units_ += Utf8UnitsIfWellFormed(piece);
+  size_ += piece.size();
+  pieces_.push_back(std::move(piece));
+}
+
+WideString Utf8Gatherer::Finish() && {
+  Keep(std::move(unfinished_));
+  return PiecesToWide(pieces_, units_, size_);
+}
+
+WideString AnsiToWide(std::string_view body) {
+  return AnsiToWide(body.size(), [body](BYTE* bytes, DWORD) {
+    std::ranges::copy(AsBytes(body), bytes);
+    return static_cast<DWORD>(body.size());
+  });
+}
 
 void Utf8Decoder::Append(std::string_view bytes) {
   if (!unconverted_.empty()) {
@@ -158,31 +235,14 @@ WideString GzipToWide(std::string body) {
   // The trailer gets no more memory than the body could possibly fill, and the inflater holds the
   // body to the size that the trailer claims.
   const DWORD room = std::min<std::uint64_t>(claimed_size, kBestDeflateRatio * gzip.size());
-#if defined(_WIN32)
-  // The system converts from one buffer into another.
-  const auto inflated = std::make_unique_for_overwrite<BYTE[]>(room);
-  DWORD size = room;
-  const int result = uncompress2(inflated.get(), &size, gzip.data(), gzip.size());
-  if (result != kZlibOk) throw DecompressionError(result);
-  std::string().swap(body);
-  return AnsiToWide(AsText({inflated.get(), size}));
-#else
-  // The bytes are inflated into the far end of the text's own buffer and converted from the front,
-  // over themselves: the layer's conversion writes no more units than it has read bytes, and writes
-  // ahead of them by less than kInPlaceMargin bytes.
-  constexpr std::size_t kInPlaceMargin = 16;
-  WideString text(room + kInPlaceMargin / sizeof(WCHAR), TEXT('\0'));
-  BYTE* const inflated = reinterpret_cast<BYTE*>(text.data()) + room + kInPlaceMargin;
-  DWORD size = room;
-  const int result = uncompress2(inflated, &size, gzip.data(), gzip.size());
-  if (result != kZlibOk) throw DecompressionError(result);
-  if (size > room) throw DecompressionError(kZlibDataError);
-  std::string().swap(body);
-  if (size == 0) return {};
-  text.resize(MultiByteToWideChar(CP_ACP, 0, AsText({inflated, size}).data(), size, text.data(),
-                                  text.size()));
-  return text;
-#endif
+  return AnsiToWide(room, [&body, gzip](BYTE* inflated, DWORD capacity) {
+    DWORD size = capacity;
+    const int result = uncompress2(inflated, &size, gzip.data(), gzip.size());
+    if (result != kZlibOk) throw DecompressionError(result);
+    if (size > capacity) throw DecompressionError(kZlibDataError);
+    std::string().swap(body);
+    return size;
+  });
 }
 
 }  // namespace ov410::websvc

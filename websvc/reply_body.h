@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/text.h"
 
@@ -34,6 +35,24 @@ class Utf8Decoder {
 
   std::string unconverted_;
   WideString text_;
+};
+
+// Keeps a plain body of unknown size in the pieces in which it arrives, and turns it into text at
+// its end, a piece at a time into a text of the size that it makes: the pieces are never copied
+// together, and the text is written once.
+class Utf8Gatherer {
+ public:
+  void Append(std::string_view bytes);
+
+  WideString Finish() &&;
+
+ private:
+  void Keep(std::string piece);
+
+  std::vector<std::string> pieces_;
+  std::string unfinished_;
+  std::size_t units_ = 0;  // As many as the pieces would make if they were well-formed UTF-8.
+  std::size_t size_ = 0;
 };
 
 // A compressed body is gzip over the ANSI code page. Throws TlvxError if it cannot be inflated. The

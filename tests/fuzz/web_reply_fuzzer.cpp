@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "common/bytes.h"
 #include "common/text.h"
@@ -65,7 +66,18 @@ OV410_FUZZ_TARGET(input) {
     const bool compressed = body.starts_with("\x1F\x8B");
     const std::u16string reply = compressed ? GzipToWide(std::string(body)) : Utf8ToWide(body);
     if (compressed) Require(reply == InflatedElsewhere(body));
-    if (!compressed) Require(reply == ov410::ToWide(body, CP_UTF8));
+    if (!compressed) {
+      Require(reply == ov410::ToWide(body, CP_UTF8));
+      // In pieces cut anywhere, as a body of unknown size arrives: each as long as its first byte
+      // says, up to 7 bytes.
+      Utf8Gatherer gatherer;
+      for (std::size_t at = 0; at < body.size();) {
+        const std::size_t length = 1 + static_cast<unsigned char>(body[at]) % 7;
+        gatherer.Append(body.substr(at, length));
+        at += length;
+      }
+      Require(std::move(gatherer).Finish() == reply);
+    }
     TlvxResultSet results;
     const bool parsed = results.Parse(reply);
     Require(parsed == results.error_text().empty() && (parsed || results.SetCount() == 0));
