@@ -307,7 +307,22 @@ void UhfModule(Ports& ports, const std::filesystem::path& dosdevices) {
                 20);
 }
 
+// ---- Devices that have gone silent ----
+
+// COM1, COM8 and COM9 are there, and nothing ever answers.
+void SilentDevices(Ports& ports, const std::filesystem::path& dosdevices) {
+  for (const int number : {1, 8, 9}) ports.try_emplace(number, number, dosdevices);
+}
+
+// A serial UHF module on COM9 that answers the wake byte of the probe, and nothing else.
+void SilentUhfModule(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& module = ports.try_emplace(9, 9, dosdevices).first->second;
+  module.Always(Hex("00"), Hex("7E 02 90 90 7D"), 5);
+}
+
 const std::map<std::string, std::function<void(Ports&, const std::filesystem::path&)>> kScripts = {
+    {"silent", SilentDevices},
+    {"silent-uhf", SilentUhfModule},
     {"uhf", UhfModule},
     {"terminal", TerminalDevices},
     {"kwan", KwanModule},
