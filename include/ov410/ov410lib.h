@@ -11,7 +11,7 @@
 #include <windows.h>
 
 #ifdef _WINSPOOL_
-#error "ov410lib.h: the print spooler's OpenPrinter and ClosePrinter are declared; define WIN32_LEAN_AND_MEAN before <windows.h>"
+#error "ov410lib.h: define WIN32_LEAN_AND_MEAN before <windows.h>: its print spooler clashes"
 #endif
 
 #ifdef __cplusplus

@@ -21,8 +21,8 @@
  * follows; in RSSI mode the signal strength comes after, from a ',' on. A `mask` picks the tags
  * whose EPC, without the PC word, begins with its hexadecimal digits, of which the first 64 count;
  * null or empty picks any tag. So the mask that picks a tag just read is its text without the first
- * four digits and without anything from a ',' on. A null password stands for 0. Text that is not hexadecimal is an "Invalid
- * Parameter", and nothing is sent. Flags are true unless they are 0. */
+ * four digits and without anything from a ',' on. A null password stands for 0. Text that is not
+ * hexadecimal is an "Invalid Parameter", and nothing is sent. Flags are true unless they are 0. */
 #pragma once
 
 #include <ov410/uhf.h>

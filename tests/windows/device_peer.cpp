@@ -321,12 +321,13 @@ void SilentUhfModule(Ports& ports, const std::filesystem::path& dosdevices) {
 }
 
 const std::map<std::string, std::function<void(Ports&, const std::filesystem::path&)>> kScripts = {
-    {"silent", SilentDevices},
-    {"silent-uhf", SilentUhfModule},
     {"uhf", UhfModule},
     {"terminal", TerminalDevices},
     {"kwan", KwanModule},
     {"stx", StxModule},
+    // For the closes.
+    {"silent", SilentDevices},
+    {"silent-uhf", SilentUhfModule},
 };
 
 int Run(char** command, Ports& ports) {
