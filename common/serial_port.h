@@ -22,7 +22,8 @@ inline constexpr DWORD kReaderPatience = 50;
 inline constexpr COMMTIMEOUTS kReadWhatComes = {MAXDWORD, MAXDWORD, kReaderPatience, 0, 0};
 
 // A serial port, opened for reading and writing and not shared. Any thread may use it at any time:
-// on a closed port everything fails, and closing wakes a thread that waits on it.
+// on a closed port everything fails. A thread that reads it must not count on the close to end its
+// read: it reads with kReadWhatComes.
 //
 // A port whose device is gone fails at once, so a loop that tries again must pause first.
 class SerialPort {

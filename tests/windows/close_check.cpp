@@ -7,6 +7,7 @@
 
 #include <ov410/ov410lib.h>
 #include <ov410/ov_uhf.h>
+#include <ov410/rfgate.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -57,12 +58,40 @@ void OpenComPrinter() {
   Sleep(300);
 }
 
+void OnTag(const BYTE*, int) {}
+
+// rfgate remembers a module of that kind on COM8.
+void RememberReaderModule(const WCHAR* kind, DWORD baud_rate) {
+  HKEY memory = nullptr;
+  RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\RFID", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                  &memory, nullptr);
+  const auto set_text = [&](const WCHAR* name, const WCHAR* text) {
+    RegSetValueExW(memory, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   (lstrlenW(text) + 1) * sizeof(WCHAR));
+  };
+  set_text(L"FLAG", kind);
+  set_text(L"PORT", L"COM8:");
+  RegSetValueExW(memory, L"BAUDRATE", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&baud_rate),
+                 sizeof baud_rate);
+  RegCloseKey(memory);
+}
+
+void OpenStxModule() {
+  constexpr int kGen2 = 4;
+  RememberReaderModule(L"M", 115200);
+  rfSetProtocol(kGen2);
+  EXPECT_EQ(rfConnection(), 1);
+  EXPECT_EQ(rfReadPortalID(OnTag, 0), 1);
+  Sleep(300);
+}
+
 const Closing kClosings[] = {
     {"OV410_1D_TC_Close", OpenSerialEngine, [] { OV410_1D_TC_Close(); }},
     {"Scanner_PortClose_NewScan", OpenFramedEngine, [] { Scanner_PortClose_NewScan(); }},
     {"OV_UHF_PowerOFF", OpenSerialUhfModule, [] { OV_UHF_PowerOFF(); }},
     {"OV410_RF1_Close", OpenHfReader, [] { OV410_RF1_Close(); }},
     {"ClosePrinter", OpenComPrinter, [] { ClosePrinter(); }},
+    {"rfDisConnection", OpenStxModule, [] { rfDisConnection(); }},
 };
 
 DWORD WINAPI RunClose(void* closing) {

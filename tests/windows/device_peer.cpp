@@ -320,6 +320,16 @@ void SilentUhfModule(Ports& ports, const std::filesystem::path& dosdevices) {
   module.Always(Hex("00"), Hex("7E 02 90 90 7D"), 5);
 }
 
+// An "M" module on COM8 that connects and starts reading, and then finds no tag.
+void SilentStxModule(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& port = ports.try_emplace(8, 8, dosdevices).first->second;
+  const Bytes done = StxReply("hs", "01");
+  port.Always(StxRequest("FV", "00 00"), StxReply("fv", "01" + ov410::ToHex(Ascii("V2.5"))));
+  port.Always(StxRequest("HS", "00 00 01 0A 00 50"), done);
+  port.Always(StxRequest("HS", "00 00 01 13 00 20"), done);
+  port.Always(StxRequest("AC", "00 FF"), StxReply("ac", "01"));
+}
+
 const std::map<std::string, std::function<void(Ports&, const std::filesystem::path&)>> kScripts = {
     {"uhf", UhfModule},
     {"terminal", TerminalDevices},
@@ -328,6 +338,7 @@ const std::map<std::string, std::function<void(Ports&, const std::filesystem::pa
     // For the closes.
     {"silent", SilentDevices},
     {"silent-uhf", SilentUhfModule},
+    {"silent-m", SilentStxModule},
 };
 
 int Run(char** command, Ports& ports) {
