@@ -71,7 +71,7 @@ void ListeningPort::Listen(const StopSignal& stop) {
         const Lock lock(lock_);
         if (stop.Requested()) break;
         if (taken.purges != purges_) continue;  // It came before that purge.
-        sequel = listener_.on_byte(taken.byte);
+        sequel = listener_.on_byte(lock, taken.byte);
       }
       if (sequel) sequel(stop);
       continue;
