@@ -29,6 +29,14 @@ struct Closing {
 };
 
 void OpenSerialEngine() {
+  // Without module value "1" the engine is the serial one, not SSI, whose close waits for the
+  // engine to take its sleep command.
+  HKEY config = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"ControlPanel\\Config", 0, KEY_SET_VALUE, &config) ==
+      ERROR_SUCCESS) {
+    RegDeleteValueW(config, L"1");
+    RegCloseKey(config);
+  }
   OV410_1D_TC_HWND(window);
   EXPECT_EQ(OV410_1D_TC_Open(), 1);
   Sleep(300);
