@@ -5,6 +5,7 @@
 //
 //   close_check NAME     where NAME is that of the close, as in kClosings
 
+#include <ov410/kwan210lib.h>
 #include <ov410/ov410lib.h>
 #include <ov410/ov_uhf.h>
 #include <ov410/rfgate.h>
@@ -26,6 +27,9 @@ struct Closing {
   const char* name;
   void (*open)();   // Leaves the device open, with its thread reading.
   void (*close)();  // What must return within the limit.
+  // KWAN works only on the thread that connected it: a close that hangs there is ended by the
+  // time-out of the whole check.
+  bool on_opening_thread = false;
 };
 
 void OpenSerialEngine() {
@@ -93,6 +97,13 @@ void OpenStxModule() {
   Sleep(300);
 }
 
+// KWAN210LIB's module, which connects and then falls silent, read on the timers of this thread.
+void OpenKwanModule() {
+  EXPECT_EQ(KwInstanceOpen(), 1);
+  EXPECT_EQ(KwConnect(L"COM8:"), 1);
+  ov410::wine::PumpUntil(300, [] { return false; });
+}
+
 const Closing kClosings[] = {
     {"OV410_1D_TC_Close", OpenSerialEngine, [] { OV410_1D_TC_Close(); }},
     {"Scanner_PortClose_NewScan", OpenFramedEngine, [] { Scanner_PortClose_NewScan(); }},
@@ -100,6 +111,7 @@ const Closing kClosings[] = {
     {"OV410_RF1_Close", OpenHfReader, [] { OV410_RF1_Close(); }},
     {"ClosePrinter", OpenComPrinter, [] { ClosePrinter(); }},
     {"rfDisConnection", OpenStxModule, [] { rfDisConnection(); }},
+    {"KwDisconnect", OpenKwanModule, [] { KwDisconnect(); }, true},
 };
 
 DWORD WINAPI RunClose(void* closing) {
@@ -111,6 +123,12 @@ DWORD WINAPI RunClose(void* closing) {
 bool ClosesInTime(const Closing& closing) {
   closing.open();
   const DWORD start = GetTickCount();
+  if (closing.on_opening_thread) {
+    closing.close();
+    const DWORD took = GetTickCount() - start;
+    std::printf("%s: returned after %lu ms\n", closing.name, static_cast<unsigned long>(took));
+    return took < kCloseLimit;
+  }
   const HANDLE thread =
       CreateThread(nullptr, 0, RunClose, const_cast<Closing*>(&closing), 0, nullptr);
   EXPECT(thread != nullptr);

@@ -330,6 +330,13 @@ void SilentStxModule(Ports& ports, const std::filesystem::path& dosdevices) {
   port.Always(StxRequest("AC", "00 FF"), StxReply("ac", "01"));
 }
 
+// A KWAN-210 module on COM8 that connects, and then sends nothing.
+void SilentKwanModule(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& port = ports.try_emplace(8, 8, dosdevices).first->second;
+  port.Expect(Hex("00 00 00 00 00000000"), Hex("00 00 00 00 00500001"));
+  port.Expect(Hex("01 00 00 F0 19000000"), Hex("01 00 0100 0200 0000 D2040000 00000000"));
+}
+
 const std::map<std::string, std::function<void(Ports&, const std::filesystem::path&)>> kScripts = {
     {"uhf", UhfModule},
     {"terminal", TerminalDevices},
@@ -339,6 +346,7 @@ const std::map<std::string, std::function<void(Ports&, const std::filesystem::pa
     {"silent", SilentDevices},
     {"silent-uhf", SilentUhfModule},
     {"silent-m", SilentStxModule},
+    {"silent-kwan", SilentKwanModule},
 };
 
 int Run(char** command, Ports& ports) {
