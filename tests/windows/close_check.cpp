@@ -3,7 +3,8 @@
 // under Wine no more than on desktop Windows, so a thread that waits without a time-out holds the
 // close forever.
 //
-//   close_check NAME     where NAME is that of the close, as in kClosings
+//   close_check NAME     where NAME is that of the close, as in kClosings; rfgate's is followed by
+//                        the letter of the module's kind
 
 #include <ov410/kwan210lib.h>
 #include <ov410/ov410lib.h>
@@ -88,12 +89,14 @@ void RememberReaderModule(const WCHAR* kind, DWORD baud_rate) {
   RegCloseKey(memory);
 }
 
-void OpenStxModule() {
+// Connects to the remembered module and starts a Gen2 reading, in which it finds no tag. The
+// legacy reader gives 0 for a reading under this code all the same.
+void OpenReaderModule(const WCHAR* kind, DWORD baud_rate) {
   constexpr int kGen2 = 4;
-  RememberReaderModule(L"M", 115200);
+  RememberReaderModule(kind, baud_rate);
   rfSetProtocol(kGen2);
   EXPECT_EQ(rfConnection(), 1);
-  EXPECT_EQ(rfReadPortalID(OnTag, 0), 1);
+  EXPECT_EQ(rfReadPortalID(OnTag, 0), lstrcmpW(kind, L"A") == 0 ? 0 : 1);
   Sleep(300);
 }
 
@@ -110,7 +113,9 @@ const Closing kClosings[] = {
     {"OV_UHF_PowerOFF", OpenSerialUhfModule, [] { OV_UHF_PowerOFF(); }},
     {"OV410_RF1_Close", OpenHfReader, [] { OV410_RF1_Close(); }},
     {"ClosePrinter", OpenComPrinter, [] { ClosePrinter(); }},
-    {"rfDisConnection", OpenStxModule, [] { rfDisConnection(); }},
+    {"rfDisConnection-M", [] { OpenReaderModule(L"M", 115200); }, [] { rfDisConnection(); }},
+    {"rfDisConnection-N", [] { OpenReaderModule(L"N", 115200); }, [] { rfDisConnection(); }},
+    {"rfDisConnection-A", [] { OpenReaderModule(L"A", 9600); }, [] { rfDisConnection(); }},
     {"KwDisconnect", OpenKwanModule, [] { KwDisconnect(); }, true},
 };
 
