@@ -1,6 +1,10 @@
+#include <sys/wait.h>
+#include <unistd.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "common/loaded_library.h"
 #include "common/this_library.h"
@@ -75,6 +79,55 @@ TEST_F(LibraryEntryTest, AThreadThatHoldsItsLibraryUnloadsItAsItEnds) {
 
   SetEvent(go.get());
   EXPECT_EQ(WaitForSingleObject(thread.get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_FALSE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
+  EXPECT_EQ(TakeLog(), "a detached\na destroyed second\na destroyed\n");
+}
+
+// No code of a thread runs once it has called FreeLibraryAndExitThread: no destructor, no catch
+// (...), and no noexcept frame that would end the process, through C frames as well.
+TEST_F(LibraryEntryTest, AThreadLeavesItsFramesAsItLetsGoOfItsLibrary) {
+  LoadedLibrary library(u"entry_probe_a.dll");
+  const auto start = library.Find<HANDLE()>(u"EntryProbeStartLeavingThread");
+  ASSERT_NE(start, nullptr);
+  TakeLog();
+  const UniqueHandle thread(start());
+  ASSERT_NE(thread.get(), nullptr);
+  library.Free();
+  EXPECT_EQ(WaitForSingleObject(thread.get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_FALSE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
+  EXPECT_EQ(TakeLog(), "a detached\na destroyed second\na destroyed\n");
+}
+
+// The main thread too, which the layer did not start. Being the last thread, it ends the process
+// with its exit code, and the library is detached as the process exits.
+TEST_F(LibraryEntryTest, TheMainThreadLeavesItsFramesAndEndsTheProcess) {
+  TakeLog();
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(60);
+    const auto* const library = new LoadedLibrary(u"entry_probe_a.dll");
+    library->Find<void()>(u"EntryProbeLeaveThisThread")();
+    std::_Exit(EXIT_FAILURE);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_EQ(TakeLog(),
+            "a constructed\na constructed second\na attached\n"
+            "a detached at exit\na destroyed second\na destroyed\n");
+}
+
+// And a thread of the host's that the layer did not start either, which ends on its own.
+TEST_F(LibraryEntryTest, AThreadOfTheHostLeavesItsFramesAndEndsAlone) {
+  LoadedLibrary library(u"entry_probe_a.dll");
+  const auto leave = library.Find<void()>(u"EntryProbeLeaveThisThread");
+  ASSERT_NE(leave, nullptr);
+  TakeLog();
+  std::thread(leave).join();
+  library.Free();
   EXPECT_FALSE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
   EXPECT_EQ(TakeLog(), "a detached\na destroyed second\na destroyed\n");
 }
