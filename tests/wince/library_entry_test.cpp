@@ -83,6 +83,30 @@ TEST_F(LibraryEntryTest, AThreadThatHoldsItsLibraryUnloadsItAsItEnds) {
   EXPECT_EQ(TakeLog(), "a detached\na destroyed second\na destroyed\n");
 }
 
+// Looking for a library while its last thread lets go of it never makes the look the last release,
+// which would unload the library as if the process were exiting.
+TEST_F(LibraryEntryTest, LookingForALibraryNeverUnloadsIt) {
+  InChildProcess([] {
+    alarm(60);  // A hang fails.
+    for (int round = 0; round < 200; ++round) {
+      LoadedLibrary library(u"entry_probe_a.dll");
+      const auto start = library.Find<HANDLE(HANDLE)>(u"EntryProbeStartHeldThread");
+      ASSERT_NE(start, nullptr);
+      const UniqueHandle go(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+      const UniqueHandle thread(start(go.get()));
+      library.Free();
+      SetEvent(go.get());
+      while (wince::control::IsLibraryLoaded(u"entry_probe_a.dll")) {
+      }
+      EXPECT_EQ(WaitForSingleObject(thread.get(), INFINITE), WAIT_OBJECT_0);
+      ASSERT_EQ(TakeLog(),
+                "a constructed\na constructed second\na attached\n"
+                "a detached\na destroyed second\na destroyed\n")
+          << "round " << round;
+    }
+  });
+}
+
 // No code of a thread runs once it has called FreeLibraryAndExitThread: no destructor, no catch
 // (...), and no noexcept frame that would end the process, through C frames as well.
 TEST_F(LibraryEntryTest, AThreadLeavesItsFramesAsItLetsGoOfItsLibrary) {

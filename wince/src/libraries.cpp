@@ -222,9 +222,14 @@ void AttachLibrary(void* library, HINSTANCE instance, EntryFunction entry) {
   *load_refused = true;
 }
 
+// Under the loader's lock, so that no FreeLibrary can meanwhile leave this look the last reference,
+// whose release would unload the library.
 bool control::IsLibraryLoaded(std::u16string_view name) {
+  const LoaderLock looking;
   void* library = dlopen(HostLibraryPath(name).c_str(), RTLD_NOW | RTLD_NOLOAD);
-  return library && dlclose(library) == 0;
+  if (!library) return false;
+  Unload(library);
+  return true;
 }
 
 }  // namespace wince
