@@ -2,7 +2,9 @@
 #include <unistd.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -81,6 +83,32 @@ TEST_F(LibraryEntryTest, AThreadThatHoldsItsLibraryUnloadsItAsItEnds) {
   EXPECT_EQ(WaitForSingleObject(thread.get(), INFINITE), WAIT_OBJECT_0);
   EXPECT_FALSE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
   EXPECT_EQ(TakeLog(), "a detached\na destroyed second\na destroyed\n");
+}
+
+// A thread that lets go of its library just as the process exits either unloads it before the exit
+// begins or leaves it to the exit, which then detaches it. Either way it is detached once, before
+// its objects are destroyed.
+TEST_F(LibraryEntryTest, ALibraryLetGoOfAsTheProcessExitsIsDetachedOnceBeforeItIsDestroyed) {
+  const std::string attached = "a constructed\na constructed second\na attached\n";
+  const std::string destroyed = "a destroyed second\na destroyed\n";
+  std::minstd_rand random(std::random_device{}());
+  for (int round = 0; round < 200; ++round) {
+    const auto exit_after = std::chrono::microseconds(random() % 200);
+    InChildProcess([exit_after] {
+      alarm(30);  // A hang fails.
+      LoadedLibrary library(u"entry_probe_a.dll");
+      const auto start = library.Find<HANDLE(HANDLE)>(u"EntryProbeStartHeldThread");
+      ASSERT_NE(start, nullptr);
+      const HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      ASSERT_NE(start(go), nullptr);
+      library.Free();
+      SetEvent(go);
+      std::this_thread::sleep_for(exit_after);
+    });
+    ASSERT_THAT(TakeLog(), testing::AnyOf(attached + "a detached\n" + destroyed,
+                                          attached + "a detached at exit\n" + destroyed))
+        << "round " << round;
+  }
 }
 
 // Looking for a library while its last thread lets go of it never makes the look the last release,

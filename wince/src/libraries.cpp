@@ -74,13 +74,47 @@ Exports ReadExports(void* library) {
 // Set while this thread unloads libraries. A detach at any other time comes at the process's exit.
 thread_local bool unloading = false;
 
-// Set by the first detach at the process's exit. From then on no library is unloaded on its own.
+// Set as the process's exit begins. From then on no library is unloaded on its own.
 std::atomic<bool> process_exiting = false;
 
+// How many libraries have been made; under the loader's lock.
+int attached_libraries = 0;
+
+// A library whose entry object has run, until it is unloaded.
+struct AttachedLibrary {
+  void Call(DWORD reason, LPVOID reserved) const {
+    if (entry) entry(instance, reason, reserved);
+  }
+
+  const HINSTANCE instance;
+  const EntryFunction entry;
+  const link_map* const map;  // The host loader's record of the library.
+  bool detached = false;      // Under the lock of the list.
+};
+
+struct AttachedLibraries {
+  std::mutex lock;
+  std::vector<AttachedLibrary*> oldest_first;
+};
+
+// Runs under the loader's lock.
 void Unload(void* library) {
+  const link_map* map = nullptr;
+  dlinfo(library, RTLD_DI_LINKMAP, &map);
+  const std::string name = map->l_name;
   const bool outer_unload = std::exchange(unloading, true);
   dlclose(library);
   unloading = outer_unload;
+  if (void* still_loaded = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    dlclose(still_loaded);
+    return;
+  }
+  // Unloaded. If the process began to exit meanwhile, the exit has already taken the library's
+  // detach, which waits for this unload: it must find the library gone.
+  AttachedLibraries& libraries = Forever<AttachedLibraries>();
+  const std::lock_guard lock(libraries.lock);
+  std::erase_if(libraries.oldest_first,
+                [map](const AttachedLibrary* attached) { return attached->map == map; });
 }
 
 // One for each successful LoadLibraryW; the host's loader counts the references.
@@ -103,32 +137,27 @@ thread_local bool* load_refused = nullptr;
 // the detach at the process's exit; it is null for LoadLibraryW and FreeLibrary.
 int without_load_library_call = 0;
 
-// A library whose entry object has run, until it is unloaded.
-struct AttachedLibrary {
-  void Call(DWORD reason, LPVOID reserved) const {
-    if (entry) entry(instance, reason, reserved);
-  }
-
-  const HINSTANCE instance;
-  const EntryFunction entry;
-  bool detached = false;  // Under the lock of the list.
-};
-
-struct AttachedLibraries {
-  std::mutex lock;
-  std::vector<AttachedLibrary*> oldest_first;
-};
-
 // The detach, which the host's runtime calls before it destroys the library's global objects: at
 // its unload, and at the process's exit.
 //
+// The process's exit begins: it waits for an unload that another thread has begun, and from then on
+// no library is unloaded. Registered after every load that made a library, so that the exit comes
+// here before it destroys anything of that library.
+void BeginExit() {
+  if (unloading || process_exiting) return;
+  const LoaderLock exiting;
+  process_exiting = true;
+}
+
 // On the system the other threads have ended before any library is detached at the exit. Here they
 // still run, so the first detach at the exit detaches every library that is still loaded, the
 // newest first, before any is destroyed: each can then end its threads while everything that they
-// may call is whole.
+// may call is whole. From then on no library is unloaded, and the exit first waits for an unload
+// that another thread has begun, which may be of a library whose detach the exit has taken.
 void Detach(void* attached) {
   auto* const library = static_cast<AttachedLibrary*>(attached);
   AttachedLibraries& libraries = Forever<AttachedLibraries>();
+  BeginExit();
   std::vector<const AttachedLibrary*> detaching;
   {
     const std::lock_guard lock(libraries.lock);
@@ -136,7 +165,6 @@ void Detach(void* attached) {
       if (!std::exchange(library->detached, true)) detaching.push_back(library);
       std::erase(libraries.oldest_first, library);
     } else {
-      process_exiting = true;
       for (auto it = libraries.oldest_first.rbegin(); it != libraries.oldest_first.rend(); ++it) {
         if (!std::exchange((*it)->detached, true)) detaching.push_back(*it);
       }
@@ -204,7 +232,11 @@ std::optional<std::u16string> AttachedLibraryName(HMODULE instance) {
 }  // namespace
 
 void AttachLibrary(void* library, HINSTANCE instance, EntryFunction entry) {
-  auto* const attached = new AttachedLibrary{instance, entry};
+  Dl_info ignored{};
+  link_map* map = nullptr;
+  dladdr1(instance, &ignored, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP);
+  auto* const attached = new AttachedLibrary{instance, entry, map};
+  ++attached_libraries;
   const bool accepted = !entry || entry(attached->instance, DLL_PROCESS_ATTACH,
                                         load_refused ? nullptr : &without_load_library_call);
   {
@@ -241,6 +273,7 @@ HMODULE LoadLibraryW(LPCWSTR name) {
   const fs::path path = HostLibraryPath(ViewOf(name));
   const LoaderLock loading;
   bool refused = false;
+  const int attached_before = attached_libraries;
   bool* const outer_load = std::exchange(load_refused, &refused);
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   load_refused = outer_load;
@@ -252,6 +285,7 @@ HMODULE LoadLibraryW(LPCWSTR name) {
     Unload(library);
     return Fail<HMODULE>(ERROR_DLL_INIT_FAILED);
   }
+  if (attached_libraries != attached_before) std::atexit(BeginExit);
   return static_cast<HMODULE>(OpenHandle(std::make_shared<Module>(library)));
 }
 
