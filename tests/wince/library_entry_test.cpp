@@ -2,8 +2,10 @@
 #include <unistd.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -172,13 +174,24 @@ TEST_F(LibraryEntryTest, TheMainThreadLeavesItsFramesAndEndsTheProcess) {
             "a detached at exit\na destroyed second\na destroyed\n");
 }
 
-// And a thread of the host's that the layer did not start either, which ends on its own.
+// And a thread of the host's that the layer did not start either, which ends on its own. (It is not
+// joined: the thread sanitizer cannot join a thread that ends without the host's unwinding.)
 TEST_F(LibraryEntryTest, AThreadOfTheHostLeavesItsFramesAndEndsAlone) {
   LoadedLibrary library(u"entry_probe_a.dll");
   const auto leave = library.Find<void()>(u"EntryProbeLeaveThisThread");
   ASSERT_NE(leave, nullptr);
   TakeLog();
-  std::thread(leave).join();
+  std::atomic<pid_t> host_thread = 0;
+  std::thread([&host_thread, leave] {
+    host_thread = gettid();
+    leave();
+  }).detach();
+  const auto task = [&host_thread] {
+    return std::filesystem::path("/proc/self/task") / std::to_string(host_thread);
+  };
+  for (int tries = 0; tries < 1000 && (host_thread == 0 || exists(task())); ++tries) Sleep(10);
+  EXPECT_FALSE(exists(task())) << "The thread goes on.";
+  EXPECT_EQ(TakeLog(), "");
   library.Free();
   EXPECT_FALSE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
   EXPECT_EQ(TakeLog(), "a detached\na destroyed second\na destroyed\n");
