@@ -92,6 +92,11 @@ extern "C" [[gnu::visibility("default")]] DWORD EntryProbeName(WCHAR* name, DWOR
   return GetModuleFileNameW(ov410::test::this_library, name, capacity);
 }
 
+// The instance that DllMain was given.
+extern "C" [[gnu::visibility("default")]] HINSTANCE EntryProbeInstance() {
+  return ov410::test::this_library;
+}
+
 // Starts a thread that holds this library until `go` is set, and then lets go of it as it ends.
 extern "C" [[gnu::visibility("default")]] HANDLE EntryProbeStartHeldThread(HANDLE go) {
   const HMODULE library = ov410::HoldThisLibrary();

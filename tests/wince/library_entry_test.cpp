@@ -57,6 +57,28 @@ TEST_F(LibraryEntryTest, ALibraryIsNamedAsItIsLoaded) {
   TakeLog();
 }
 
+// Every load of a library gives its instance, which its DllMain is given, and counts a reference.
+TEST_F(LibraryEntryTest, EveryLoadGivesTheInstanceAndCountsAReference) {
+  const HMODULE first = LoadLibraryW(u"entry_probe_a.dll");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(LoadLibraryW(u"entry_probe_a.dll"), first);
+  const auto instance = FunctionAt<HINSTANCE()>(GetProcAddressW(first, u"EntryProbeInstance"));
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance(), first);
+  WCHAR name[MAX_PATH] = {};
+  EXPECT_EQ(GetModuleFileNameW(first, name, MAX_PATH), 17u);
+  EXPECT_EQ(std::u16string(name), u"entry_probe_a.dll");
+
+  EXPECT_TRUE(FreeLibrary(first));
+  EXPECT_TRUE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
+  EXPECT_TRUE(FreeLibrary(first));
+  EXPECT_FALSE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
+  EXPECT_FALSE(FreeLibrary(first));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
+  EXPECT_EQ(GetProcAddressW(first, u"EntryProbeInstance"), nullptr);
+  TakeLog();
+}
+
 TEST_F(LibraryEntryTest, TheProgramHasAnInstanceOfItsOwn) {
   const HMODULE program = GetModuleHandleW(nullptr);
   EXPECT_EQ(program, ThisLibrary());

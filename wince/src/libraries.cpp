@@ -40,9 +40,7 @@ using Exports = std::map<std::u16string, FARPROC, std::less<>>;
 // Reads a loaded library's own exports from its symbol table. dlsym would also find those of the
 // libraries that it depends on, and it takes the loader's lock, which is held while a library that
 // is being unloaded waits for its threads.
-Exports ReadExports(void* library) {
-  const link_map* map = nullptr;
-  dlinfo(library, RTLD_DI_LINKMAP, &map);
+Exports ReadExports(const link_map* map) {
   const auto table = [map](ElfW(Sxword) tag) {
     const ElfW(Dyn)* entry = map->l_ld;
     while (entry->d_tag != tag && entry->d_tag != DT_NULL) ++entry;
@@ -117,16 +115,19 @@ void Unload(void* library) {
                 [map](const AttachedLibrary* attached) { return attached->map == map; });
 }
 
-// One for each successful LoadLibraryW; the host's loader counts the references.
-struct Module final : Object {
-  explicit Module(void* loaded) : library(loaded), exports(ReadExports(loaded)) {}
+// A library that LoadLibraryW has given and FreeLibrary not yet taken back as often. Each load is a
+// load of the host's too, and each free an unload.
+struct LoadedModule {
+  void* library;  // The host's handle.
+  std::size_t references = 0;
+  std::shared_ptr<const Exports> exports;
+};
 
-  void OnClose() override {
-    if (!process_exiting) Unload(library);
-  }
-
-  void* const library;
-  const Exports exports;
+// By their instances. Not under the loader's lock, which a thread may hold while it unloads a
+// library whose destructors wait for another thread that looks up an export.
+struct LoadedModules {
+  std::mutex lock;
+  std::map<HMODULE, LoadedModule> by_instance;
 };
 
 // Where the entry function of a library that is being loaded says that it failed; null outside
@@ -204,18 +205,36 @@ fs::path HostLibraryPath(std::u16string_view name) {
   return folder / ("lib" + ToUtf8(stem) + ".so");
 }
 
-// The name under which LoadLibraryW finds an attached library again, from the instance that its
-// DllMain is given.
-std::optional<std::u16string> AttachedLibraryName(HMODULE instance) {
-  {
-    AttachedLibraries& libraries = Forever<AttachedLibraries>();
-    const std::lock_guard lock(libraries.lock);
-    if (std::ranges::none_of(libraries.oldest_first, [instance](const auto* library) {
-          return library->instance == instance;
-        })) {
-      return std::nullopt;
-    }
-  }
+// The instance of a library that the host has loaded: the one that its DllMain is given, or for a
+// library without the entry object, the start of its image.
+HMODULE InstanceOf(void* library) {
+  const link_map* map = nullptr;
+  dlinfo(library, RTLD_DI_LINKMAP, &map);
+  AttachedLibraries& libraries = Forever<AttachedLibraries>();
+  const std::lock_guard lock(libraries.lock);
+  const auto attached = std::ranges::find(libraries.oldest_first, map, &AttachedLibrary::map);
+  if (attached != libraries.oldest_first.end()) return (*attached)->instance;
+  Dl_info image{};
+  dladdr(map->l_ld, &image);
+  return static_cast<HMODULE>(image.dli_fbase);
+}
+
+bool IsLoadedModule(HMODULE instance) {
+  LoadedModules& modules = Forever<LoadedModules>();
+  const std::lock_guard lock(modules.lock);
+  return modules.by_instance.contains(instance);
+}
+
+bool IsAttachedLibrary(HMODULE instance) {
+  AttachedLibraries& libraries = Forever<AttachedLibraries>();
+  const std::lock_guard lock(libraries.lock);
+  return std::ranges::find(libraries.oldest_first, instance, &AttachedLibrary::instance) !=
+         libraries.oldest_first.end();
+}
+
+// The name under which LoadLibraryW finds a library again, from its instance.
+std::optional<std::u16string> LibraryName(HMODULE instance) {
+  if (!IsAttachedLibrary(instance) && !IsLoadedModule(instance)) return std::nullopt;
   Dl_info found{};
   if (!dladdr(instance, &found) || !found.dli_fname) return std::nullopt;
   std::error_code failed;
@@ -230,6 +249,14 @@ std::optional<std::u16string> AttachedLibraryName(HMODULE instance) {
 }
 
 }  // namespace
+
+std::size_t LibraryReferenceCount() {
+  LoadedModules& modules = Forever<LoadedModules>();
+  const std::lock_guard lock(modules.lock);
+  std::size_t references = 0;
+  for (const auto& [instance, module] : modules.by_instance) references += module.references;
+  return references;
+}
 
 void AttachLibrary(void* library, HINSTANCE instance, EntryFunction entry) {
   Dl_info ignored{};
@@ -286,19 +313,46 @@ HMODULE LoadLibraryW(LPCWSTR name) {
     return Fail<HMODULE>(ERROR_DLL_INIT_FAILED);
   }
   if (attached_libraries != attached_before) std::atexit(BeginExit);
-  return static_cast<HMODULE>(OpenHandle(std::make_shared<Module>(library)));
+  const HMODULE instance = InstanceOf(library);
+  LoadedModules& modules = Forever<LoadedModules>();
+  const std::lock_guard lock(modules.lock);
+  LoadedModule& module = modules.by_instance[instance];
+  if (module.references++ == 0) {
+    const link_map* map = nullptr;
+    dlinfo(library, RTLD_DI_LINKMAP, &map);
+    module.library = library;
+    module.exports = std::make_shared<const Exports>(ReadExports(map));
+  }
+  return instance;
 }
 
-BOOL FreeLibrary(HMODULE module) {
+BOOL FreeLibrary(HMODULE instance) {
   const LoaderLock freeing;
-  return Find<Module>(module) && CloseHandle(module);
+  void* library = nullptr;
+  {
+    LoadedModules& modules = Forever<LoadedModules>();
+    const std::lock_guard lock(modules.lock);
+    const auto found = modules.by_instance.find(instance);
+    if (found == modules.by_instance.end()) return Fail(ERROR_INVALID_HANDLE);
+    library = found->second.library;
+    if (--found->second.references == 0) modules.by_instance.erase(found);
+  }
+  if (!process_exiting) Unload(library);
+  return TRUE;
 }
 
-FARPROC GetProcAddressW(HMODULE handle, LPCWSTR name) {
-  const auto module = MustFail(__func__) ? nullptr : Find<Module>(handle);
-  if (!module) return nullptr;
-  const auto found = module->exports.find(ViewOf(name));
-  return found == module->exports.end() ? Fail<FARPROC>(ERROR_PROC_NOT_FOUND) : found->second;
+FARPROC GetProcAddressW(HMODULE instance, LPCWSTR name) {
+  if (MustFail(__func__)) return nullptr;
+  std::shared_ptr<const Exports> exports;
+  {
+    LoadedModules& modules = Forever<LoadedModules>();
+    const std::lock_guard lock(modules.lock);
+    const auto found = modules.by_instance.find(instance);
+    if (found == modules.by_instance.end()) return Fail<FARPROC>(ERROR_INVALID_HANDLE);
+    exports = found->second.exports;
+  }
+  const auto found = exports->find(ViewOf(name));
+  return found == exports->end() ? Fail<FARPROC>(ERROR_PROC_NOT_FOUND) : found->second;
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity) {
@@ -307,7 +361,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity) {
   if (!module || module == GetModuleHandleW(nullptr)) {
     name.append(u"\\").append(kApplicationFolder).append(u"\\");
     name.append(FromUtf8(ExecutablePath().filename().native())).append(u".exe");
-  } else if (const auto library = AttachedLibraryName(module)) {
+  } else if (const auto library = LibraryName(module)) {
     name = *library;
   } else {
     return Fail<DWORD>(ERROR_INVALID_HANDLE);
