@@ -1,6 +1,7 @@
 // Events, mutexes, semaphores and critical sections.
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <windows.h>
 
 #include <atomic>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "wince/src/descriptor.h"
 #include "wince/src/forever.h"
@@ -34,16 +37,51 @@ struct Event final : Waitable {
 
 struct NamedEvents : std::map<std::u16string, std::weak_ptr<Event>> {};
 
-struct Mutex final : Waitable {
+// A mutex of either kind, which a thread that ends owning it leaves abandoned.
+class OwnedObject : public Waitable, public std::enable_shared_from_this<OwnedObject> {
+ public:
+  // Under the system lock, as the owner ends.
+  virtual void Abandon(DWORD thread_id) = 0;
+};
+
+// The mutexes that each thread has taken and not yet fully released; under the system lock.
+struct OwnedMutexes : std::map<DWORD, std::vector<std::weak_ptr<OwnedObject>>> {
+  void Took(DWORD thread_id, OwnedObject& mutex) {
+    (*this)[thread_id].push_back(mutex.weak_from_this());
+  }
+
+  void Released(DWORD thread_id, const OwnedObject& mutex) {
+    const auto owned = find(thread_id);
+    if (owned == end()) return;
+    std::erase_if(owned->second, [&mutex](const auto& taken) {
+      const auto alive = taken.lock();
+      return !alive || alive.get() == &mutex;
+    });
+    if (owned->second.empty()) erase(owned);
+  }
+};
+
+struct Mutex final : OwnedObject {
   bool TryAcquire(DWORD thread_id) override {
     if (depth > 0 && owner != thread_id) return false;
+    if (depth == 0) Forever<OwnedMutexes>().Took(thread_id, *this);
     owner = thread_id;
     ++depth;
     return true;
   }
 
+  bool TakeAbandonment() override { return std::exchange(abandoned, false); }
+
+  void Abandon(DWORD thread_id) override {
+    if (depth == 0 || owner != thread_id) return;
+    depth = 0;
+    owner = 0;
+    abandoned = true;
+  }
+
   DWORD owner = 0;
   int depth = 0;
+  bool abandoned = false;
 };
 
 // A named mutex is a file in the terminal's root, whose bytes the processes lock with the host's
@@ -68,14 +106,21 @@ bool LockByte(int file, off_t byte, short type, bool wait) {
   return TEMP_FAILURE_RETRY(fcntl(file, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock)) == 0;
 }
 
+// The name's bytes in hexadecimal, in folders of a few hundred digits each, so that a name as long
+// as a path fits the host's limit on a file name. Only the file has the extension.
 std::filesystem::path MutexFile(std::u16string_view name) {
-  std::string file_name;
+  constexpr std::size_t kDigitsInAFolderName = 200;
+  std::string digits;
   for (const unsigned char byte : ToUtf8(name)) {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02x", byte);
-    file_name += digits;
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02x", byte);
+    digits += pair;
   }
-  return RootFolder() / "named mutexes" / file_name;
+  std::filesystem::path path = RootFolder() / "named mutexes";
+  for (; digits.size() > kDigitsInAFolderName; digits.erase(0, kDigitsInAFolderName)) {
+    path /= digits.substr(0, kDigitsInAFolderName);
+  }
+  return path / (digits + ".mutex");
 }
 
 Descriptor OpenMutexFile(std::u16string_view name) {
@@ -97,8 +142,13 @@ class MutexOwnership {
   // Called, under the system lock, when this process is the first to have the mutex.
   void Reset() const { Mark(kFree); }
 
+  // In a child of a fork, which shares the parent's openings and so its locks: from now on this
+  // one does nothing, and the child makes its own.
+  void LeaveToParent() { left_to_parent_ = true; }
+
   // Runs under the system lock, and so never waits for another process.
   bool TryAcquire(DWORD thread_id) {
+    if (left_to_parent_) return false;
     if (depth_ > 0) {
       if (owner_ != thread_id) return false;
       ++depth_;
@@ -123,15 +173,28 @@ class MutexOwnership {
 
   // Runs under the system lock.
   BOOL Release() {
-    if (depth_ == 0 || owner_ != GetCurrentThreadId()) return Fail(ERROR_NOT_OWNER);
+    if (left_to_parent_ || depth_ == 0 || owner_ != GetCurrentThreadId()) {
+      return Fail(ERROR_NOT_OWNER);
+    }
     if (--depth_ > 0) return TRUE;
     Mark(kFree);
     Unlock();
     return TRUE;
   }
 
+  // Runs under the system lock. The file stays marked owned, for the next owner to see.
+  bool Abandon(DWORD thread_id) {
+    if (left_to_parent_ || depth_ == 0 || owner_ != thread_id) return false;
+    depth_ = 0;
+    owner_ = 0;
+    Unlock();
+    return true;
+  }
+
+  bool IsOwnedBy(DWORD thread_id) const { return depth_ > 0 && owner_ == thread_id; }
+
   // Waits, on a thread of its own, for another process to let the mutex go while a thread of this
-  // one waits for it. Until then the virtual clock stands still, as it does for a port being read.
+  // one waits for it. The virtual clock goes on meanwhile.
   void StartService() {
     StartServiceThread([this] {
       for (;;) ServeOnce();
@@ -148,12 +211,15 @@ class MutexOwnership {
       // the waiters, who note a new wish if another process is first again. Waiting now for the
       // lock on the service's opening, which may itself hold it, would return at once and hand
       // over a lock that the release is about to drop.
-      if (locked_by_ >= 0) return;
+      if (locked_by_ >= 0 || left_to_parent_) return;
+      NoteOutsideWaitBegins(lock);
     }
     // A second opening of the file, so that this lock also waits for the one that the first holds.
-    if (!LockByte(service_opening_.get(), kOwnershipByte, F_WRLCK, true)) return;
+    const bool locked = LockByte(service_opening_.get(), kOwnershipByte, F_WRLCK, true);
     {
       const SystemLock hand_over;  // Giving it up lets a waiting thread take the mutex.
+      NoteOutsideWaitEnds(hand_over);
+      if (!locked) return;
       locked_by_ = service_opening_.get();
     }
     const SystemLock lock;
@@ -172,6 +238,7 @@ class MutexOwnership {
 
   const Descriptor own_opening_;
   const Descriptor service_opening_;
+  bool left_to_parent_ = false;
   int locked_by_ = -1;  // The opening whose lock makes this process the owner's, if any.
   bool another_process_wanted_ = false;
   bool abandoned_ = false;
@@ -180,6 +247,22 @@ class MutexOwnership {
 };
 
 struct NamedMutexes {
+  // The lock is taken across a fork, before the system lock, as this process takes them.
+  NamedMutexes() {
+    SystemLock();  // Makes the scheduler first, whose handlers then run after these.
+    pthread_atfork([] { Forever<NamedMutexes>().lock.lock(); },
+                   [] { Forever<NamedMutexes>().lock.unlock(); },
+                   [] { Forever<NamedMutexes>().ForgetInChild(); });
+  }
+
+  // Runs in the child of a fork, where only the forking thread goes on.
+  void ForgetInChild() {
+    lock.unlock();
+    for (const auto& [name, ownership] : ownerships) ownership->LeaveToParent();
+    ownerships.clear();
+    open.clear();
+  }
+
   std::mutex lock;  // Not the system lock, under which no thread may be started.
   // Each is made once and never destroyed.
   std::map<std::u16string, MutexOwnership*> ownerships;
@@ -188,22 +271,49 @@ struct NamedMutexes {
 
 // What this process's handles to a named mutex share. While it exists, the process holds the
 // presence byte of the mutex's file.
-struct NamedMutex final : Waitable {
+struct NamedMutex final : OwnedObject {
   NamedMutex(MutexOwnership& mutex_ownership, Descriptor presence_opening)
       : ownership(mutex_ownership), presence(std::move(presence_opening)) {}
 
-  bool TryAcquire(DWORD thread_id) override { return ownership.TryAcquire(thread_id); }
+  bool TryAcquire(DWORD thread_id) override {
+    const bool was_owner = ownership.IsOwnedBy(thread_id);
+    if (!ownership.TryAcquire(thread_id)) return false;
+    if (!was_owner) Forever<OwnedMutexes>().Took(thread_id, *this);
+    return true;
+  }
   bool TakeAbandonment() override { return ownership.TakeAbandonment(); }
+  void Abandon(DWORD thread_id) override { ownership.Abandon(thread_id); }
 
   MutexOwnership& ownership;
   const Descriptor presence;
 };
 
-// Gives the mutex, and whether another process already had it; or null with the last error set.
-std::pair<std::shared_ptr<NamedMutex>, bool> OpenNamedMutex(std::u16string_view name) {
+// Whether an event of that name exists; under the system lock.
+bool IsNameOfAnEvent(const std::u16string& name) {
+  auto& events = Forever<NamedEvents>();
+  const auto found = events.find(name);
+  return found != events.end() && !found->second.expired();
+}
+
+bool IsNameOfAMutex(const std::u16string& name) {
   auto& named = Forever<NamedMutexes>();
   const std::lock_guard lock(named.lock);
+  const auto found = named.open.find(name);
+  return found != named.open.end() && !found->second.expired();
+}
+
+// Gives the mutex, and whether another process already had it; or null with the last error set.
+// A mutex that this call makes is owned by the calling thread if `owned`, before any other process
+// can open it.
+std::pair<std::shared_ptr<NamedMutex>, bool> OpenNamedMutex(std::u16string_view name, bool owned) {
   const std::u16string key(name);
+  {
+    const SystemLock system_lock;
+    if (IsNameOfAnEvent(key)) return {Fail<std::nullptr_t>(ERROR_INVALID_HANDLE), false};
+  }
+  const DWORD thread_id = GetCurrentThreadId();
+  auto& named = Forever<NamedMutexes>();
+  const std::lock_guard lock(named.lock);
   if (auto mutex = named.open[key].lock()) return {std::move(mutex), true};
 
   MutexOwnership*& ownership = named.ownerships[key];
@@ -213,18 +323,20 @@ std::pair<std::shared_ptr<NamedMutex>, bool> OpenNamedMutex(std::u16string_view 
     made->StartService();
     ownership = made.release();
   }
-  Descriptor presence = OpenMutexFile(name);
-  if (!presence) return {Fail<std::nullptr_t>(ERROR_ACCESS_DENIED), false};
-  // Only the first process gets the presence byte for itself; it then shares it with the others.
-  const bool existed = !LockByte(presence.get(), kPresenceByte, F_WRLCK, false);
+  auto mutex = std::make_shared<NamedMutex>(*ownership, OpenMutexFile(name));
+  const int presence = mutex->presence.get();
+  if (presence < 0) return {Fail<std::nullptr_t>(ERROR_ACCESS_DENIED), false};
+  // Only the first process gets the presence byte for itself; it then shares it with the others,
+  // who wait until then.
+  const bool existed = !LockByte(presence, kPresenceByte, F_WRLCK, false);
   if (!existed) {
     const SystemLock system_lock;  // Another thread of this process may be letting the mutex go.
     ownership->Reset();
+    if (owned) mutex->TryAcquire(thread_id);
   }
-  if (!LockByte(presence.get(), kPresenceByte, F_RDLCK, true)) {
+  if (!LockByte(presence, kPresenceByte, F_RDLCK, true)) {
     return {Fail<std::nullptr_t>(ERROR_ACCESS_DENIED), false};
   }
-  auto mutex = std::make_shared<NamedMutex>(*ownership, std::move(presence));
   named.open[key] = mutex;
   return {std::move(mutex), existed};
 }
@@ -253,12 +365,25 @@ BOOL SetEventState(HANDLE handle, bool signalled) {
 }
 
 }  // namespace
+
+void AbandonMutexesOf(DWORD thread_id, const SystemLock&) {
+  auto& owned = Forever<OwnedMutexes>();
+  const auto found = owned.find(thread_id);
+  if (found == owned.end()) return;
+  const auto taken = std::move(found->second);
+  owned.erase(found);
+  for (const auto& mutex : taken) {
+    if (const auto alive = mutex.lock()) alive->Abandon(thread_id);
+  }
+}
+
 }  // namespace wince
 
 using namespace wince;
 
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manual_reset, BOOL signalled, LPCWSTR name) {
   if (MustFail(__func__)) return nullptr;
+  if (name && IsNameOfAMutex(name)) return Fail<HANDLE>(ERROR_INVALID_HANDLE);
 
   const SystemLock lock;
   auto& named = Forever<NamedEvents>();
@@ -277,37 +402,38 @@ BOOL SetEvent(HANDLE event) { return SetEventState(event, true); }
 
 BOOL ResetEvent(HANDLE event) { return SetEventState(event, false); }
 
+// The empty name makes a mutex without a name, as none does.
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL owned, LPCWSTR name) {
-  if (!name) {
+  if (!name || !*name) {
     const auto mutex = std::make_shared<Mutex>();
-    if (owned) mutex->TryAcquire(GetCurrentThreadId());
+    if (owned) {
+      const SystemLock lock;
+      mutex->TryAcquire(GetCurrentThreadId());
+    }
+    SetLastError(ERROR_SUCCESS);
     return OpenHandle(mutex);
   }
   if (MustFail(__func__)) return nullptr;
-  const DWORD thread_id = GetCurrentThreadId();
-  std::shared_ptr<NamedMutex> mutex;
-  bool existed = false;
-  std::tie(mutex, existed) = OpenNamedMutex(name);
+  const auto [mutex, existed] = OpenNamedMutex(name, owned);
   if (!mutex) return nullptr;
-  if (owned && !existed) {
-    const SystemLock lock;
-    mutex->TryAcquire(thread_id);
-  }
   const HANDLE handle = OpenHandle(mutex);
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return handle;
 }
 
 BOOL ReleaseMutex(HANDLE handle) {
+  const DWORD thread_id = GetCurrentThreadId();
   if (const auto named = std::dynamic_pointer_cast<NamedMutex>(FindObject(handle))) {
     const SystemLock lock;
-    return named->ownership.Release();
+    if (!named->ownership.Release()) return FALSE;
+    if (!named->ownership.IsOwnedBy(thread_id)) Forever<OwnedMutexes>().Released(thread_id, *named);
+    return TRUE;
   }
   const auto mutex = Find<Mutex>(handle);
   if (!mutex) return FALSE;
   const SystemLock lock;
-  if (mutex->depth == 0 || mutex->owner != GetCurrentThreadId()) return Fail(ERROR_NOT_OWNER);
-  --mutex->depth;
+  if (mutex->depth == 0 || mutex->owner != thread_id) return Fail(ERROR_NOT_OWNER);
+  if (--mutex->depth == 0) Forever<OwnedMutexes>().Released(thread_id, *mutex);
   return TRUE;
 }
 

@@ -50,6 +50,7 @@ DWORD NewThreadId() {
 }
 
 void EndCurrentThread(const SystemLock& lock) {
+  AbandonMutexesOf(current_thread_id, lock);
   DesktopUnder(lock).ForgetThread(current_thread_id);
   NoteThreadEnded(lock);
   current_thread_id = 0;

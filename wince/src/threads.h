@@ -1,11 +1,18 @@
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 
 namespace wince {
 
+class SystemLock;
+
 // Starts a thread of the layer's own that the virtual clock knows of and that never ends.
 void StartServiceThread(std::function<void()> body);
+
+// Lets go of the mutexes that an ending thread owns; their next owners find them abandoned.
+void AbandonMutexesOf(DWORD thread_id, const SystemLock& lock);
 
 // The system's loader lock, held while a library is loaded or freed. The thread that holds it may
 // take it again; no other thread can end meanwhile.
