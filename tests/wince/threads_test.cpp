@@ -9,6 +9,10 @@
 #include "common/lock.h"
 #include "tests/support/terminal_test.h"
 
+// A child of a fork here may start threads, as the mutex test's does, which the thread sanitizer
+// refuses by default. Other builds never call this.
+extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
+
 namespace ov410::test {
 namespace {
 
