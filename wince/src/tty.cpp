@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "wince/src/descriptor.h"
-#include "wince/src/ports.h"
+#include "wince/src/port.h"
 
 namespace wince {
 namespace {
