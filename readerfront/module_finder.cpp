@@ -1,7 +1,7 @@
 #include "readerfront/module_finder.h"
 
+#include <string>
 #include <string_view>
-#include <utility>
 
 #include "readerfront/hostradio/host_radio_binding.h"
 #include "readerfront/kwan/kw_module_binding.h"
@@ -45,29 +45,47 @@ bool IsKwanVersion(std::string_view version) {
 
 }  // namespace
 
+// Adding a kind of module is adding its row. Detection probes in this order, and each probe sends
+// its bytes to every module that comes after it, so a new kind goes last.
+const ModuleKind ModuleFinder::kKinds[] = {
+    // letter, speed, power memory, probe, reconnection
+    {TEXT('n'), kModuleBaudRate, PowerMemory::kReset, &ModuleFinder::ProbeHostRadio,
+     &ModuleFinder::ReconnectHostRadio},
+    {TEXT('m'), kModuleBaudRate, PowerMemory::kRestoredWhenUnset, &ModuleFinder::ProbeKwan,
+     &ModuleFinder::ReconnectKwan},
+    {TEXT('M'), kModuleBaudRate, PowerMemory::kRestoredWhenUnset, &ModuleFinder::ProbeStx,
+     &ModuleFinder::ReconnectStx},
+    {TEXT('N'), kModuleBaudRate, PowerMemory::kRestoredWhenUnset, &ModuleFinder::ProbeTilde,
+     &ModuleFinder::ReconnectTilde},
+    {TEXT('A'), kLegacyBaudRate, PowerMemory::kUnused, &ModuleFinder::ProbeLegacy,
+     &ModuleFinder::ReconnectLegacy},
+};
+
+const ModuleKind* ModuleFinder::KindOf(std::optional<WCHAR> letter) {
+  for (const ModuleKind& kind : kKinds) {
+    if (kind.letter == letter) return &kind;
+  }
+  return nullptr;
+}
+
 // ---- The remembered module ----
 
 Driver ModuleFinder::ConnectSaved(const std::shared_ptr<LegacyReader>& legacy) {
-  const auto saved = RecallModule();
-  if (!saved) return nullptr;
-  switch (saved->kind) {
-    case ModuleKind::kLegacy:
-      return legacy && legacy->Open(saved->port.c_str(), saved->baud_rate) ? legacy : nullptr;
-    case ModuleKind::kStx:
-      return ReconnectStx(*saved);
-    case ModuleKind::kTilde:
-      return ReconnectTilde(*saved);
-    case ModuleKind::kKwan: {
-      const auto binding = std::make_shared<KwModuleBinding>();
-      return KeptIf(binding->Connect(saved->port), binding);
-    }
-    case ModuleKind::kHostRadio: {
-      WriteCommCfg(TEXT("COM8:"));
-      const auto binding = std::make_shared<HostRadioBinding>();
-      return KeptIf(binding->Open(), binding);
-    }
-  }
-  return nullptr;
+  const ModuleKind* const kind = KindOf(RecallKind());
+  if (!kind) return nullptr;
+  unopened_legacy_ = legacy;
+  return (this->*kind->reconnect)(RecallModule(kind->letter, kind->power_memory));
+}
+
+Driver ModuleFinder::ReconnectHostRadio(const RememberedModule& /*saved*/) {
+  WriteCommCfg(TEXT("COM8:"));
+  const auto binding = std::make_shared<HostRadioBinding>();
+  return KeptIf(binding->Open(), binding);
+}
+
+Driver ModuleFinder::ReconnectKwan(const RememberedModule& saved) {
+  const auto binding = std::make_shared<KwModuleBinding>();
+  return KeptIf(binding->Connect(saved.port), binding);
 }
 
 Driver ModuleFinder::ReconnectStx(const RememberedModule& saved) {
@@ -84,25 +102,21 @@ Driver ModuleFinder::ReconnectTilde(const RememberedModule& saved) {
   return reader;
 }
 
+// A legacy reader fails to open with its port closed.
+Driver ModuleFinder::ReconnectLegacy(const RememberedModule& saved) {
+  const auto& reader = unopened_legacy_;
+  return reader && reader->Open(saved.port.c_str(), saved.baud_rate) ? reader : nullptr;
+}
+
 // ---- Detection ----
 
 Driver ModuleFinder::DetectModule() {
-  using Probe = Driver (ModuleFinder::*)(const ModuleLocation&);
-  constexpr std::pair<ModuleKind, Probe> kProbes[] = {
-      {ModuleKind::kHostRadio, &ModuleFinder::ProbeHostRadio},
-      {ModuleKind::kKwan, &ModuleFinder::ProbeKwan},
-      {ModuleKind::kStx, &ModuleFinder::ProbeStx},
-      {ModuleKind::kTilde, &ModuleFinder::ProbeTilde},
-      {ModuleKind::kLegacy, &ModuleFinder::ProbeLegacy},
-  };
-
   const auto port = FindReaderPort();
   if (!port) return nullptr;
   WriteCommCfg(*port);
-  for (const auto& [kind, probe] : kProbes) {
-    const ModuleLocation where{kind, *port,
-                               kind == ModuleKind::kLegacy ? kLegacyBaudRate : kModuleBaudRate};
-    if (const Driver driver = (this->*probe)(where)) {
+  for (const ModuleKind& kind : kKinds) {
+    const ModuleLocation where{kind.letter, *port, kind.baud_rate};
+    if (const Driver driver = (this->*kind.probe)(where)) {
       driver->SelectProtocol(protocol_code_);
       RememberModule(where);
       return driver;

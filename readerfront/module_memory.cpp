@@ -15,7 +15,6 @@ constexpr WCHAR kPortValue[] = TEXT("PORT");
 constexpr WCHAR kBaudRateValue[] = TEXT("BAUDRATE");
 constexpr WCHAR kPowerValue[] = TEXT("M_POWER");
 
-constexpr WideView kKindLetters = TEXT("AMNmn");
 constexpr DWORD kNoPowerLevel = 255;
 constexpr std::size_t kLongestPortName = 7;
 
@@ -26,14 +25,17 @@ WideString TextOf(const RegistryKey& key, const WCHAR* name) {
 
 }  // namespace
 
-std::optional<RememberedModule> RecallModule() {
-  RegistryKey key = RegistryKey::Open(HKEY_LOCAL_MACHINE, kMemoryKey);
-  const WideString letter = TextOf(key, kKindValue);
-  if (letter.size() != 1 || kKindLetters.find(letter) == kKindLetters.npos) return std::nullopt;
+std::optional<WCHAR> RecallKind() {
+  const WideString letter = TextOf(RegistryKey::Open(HKEY_LOCAL_MACHINE, kMemoryKey), kKindValue);
+  if (letter.size() != 1) return std::nullopt;
+  return letter[0];
+}
 
-  const ModuleKind kind{letter[0]};
+RememberedModule RecallModule(WCHAR kind, PowerMemory power) {
+  RegistryKey key = RegistryKey::Open(HKEY_LOCAL_MACHINE, kMemoryKey);
   DWORD power_level = key.GetDword(kPowerValue);
-  if (kind == ModuleKind::kHostRadio || (power_level == 0 && kind != ModuleKind::kLegacy)) {
+  if (power == PowerMemory::kReset ||
+      (power == PowerMemory::kRestoredWhenUnset && power_level == 0)) {
     power_level = kNoPowerLevel;
     key.SetDword(kPowerValue, power_level);
   }
@@ -44,7 +46,7 @@ std::optional<RememberedModule> RecallModule() {
 
 void RememberModule(const ModuleLocation& module) {
   RegistryKey key = RegistryKey::Create(HKEY_LOCAL_MACHINE, kMemoryKey);
-  key.SetString(kKindValue, WideString(1, static_cast<WCHAR>(module.kind)));
+  key.SetString(kKindValue, WideString(1, module.kind));
   key.SetString(kPortValue, module.port);
   key.SetDword(kBaudRateValue, module.baud_rate);
   key.SetDword(kPowerValue, kNoPowerLevel);

@@ -12,27 +12,30 @@
 
 namespace ov410::readerfront {
 
-// Each value is the letter that stands for the kind in the registry.
-enum class ModuleKind : WCHAR {
-  kLegacy = TEXT('A'),
-  kStx = TEXT('M'),
-  kTilde = TEXT('N'),
-  kKwan = TEXT('m'),
-  kHostRadio = TEXT('n'),
-};
-
+// Where a module was found. Its kind is the letter that stands for it in the registry.
 struct ModuleLocation {
-  ModuleKind kind;
+  WCHAR kind;
   WideString port;
   DWORD baud_rate;
+};
+
+// What reconnecting to a kind does with the power level that is remembered with it.
+enum class PowerMemory {
+  kUnused,             // Leaves it as it is.
+  kRestoredWhenUnset,  // Puts back the default in place of 0 or of none.
+  kReset,              // Always puts back the default.
 };
 
 struct RememberedModule : ModuleLocation {
   std::uint8_t power_level;  // Beyond the scale unless someone else has stored one.
 };
 
-// Nothing unless a known kind is remembered. It also puts a missing power level back.
-std::optional<RememberedModule> RecallModule();
+// The kind that is remembered, if its letter stands alone.
+std::optional<WCHAR> RecallKind();
+
+// What is remembered with that kind. It also stores the default power level again where `power`
+// puts it back.
+RememberedModule RecallModule(WCHAR kind, PowerMemory power);
 void RememberModule(const ModuleLocation& module);
 
 // The reader's serial port, by the system's list of loaded drivers.

@@ -49,7 +49,7 @@ struct ObjectDeleter {
 }  // namespace
 
 Printer::Printer()
-    : port_(lock_, {.on_byte = [this](std::uint8_t byte) { return OnByte(byte); },
+    : port_(lock_, {.on_byte = [this](const Lock&, std::uint8_t byte) { return OnByte(byte); },
                     .on_failure = [this] { answers_.DropLine(); },
                     .on_end = [this] { answers_.DropLine(); }}) {}
 

@@ -50,14 +50,14 @@ std::optional<Bytes> CheckedWriteFrame(const HfFamily& family, int block, const 
 
 // ---- Steps that the operations share ----
 
-void HfReader::Begin(HfMode mode) {
-  Reset(mode);
+void HfReader::Begin(const Lock& held, HfMode mode) {
+  Reset(held, mode);
   state_.busy = true;
   state_.ClearTexts();
 }
 
-bool HfReader::Request(HfMode mode, ByteView command) {
-  Begin(mode);
+bool HfReader::Request(const Lock& held, HfMode mode, ByteView command) {
+  Begin(held, mode);
   state_.busy = port_.Write(command);
   return state_.busy;
 }
@@ -95,7 +95,7 @@ bool HfReader::ReadUid(const HfFamily& family) {
       const Lock lock(lock_);
       port_.Purge();
       SlotOn();
-      Begin(HfMode::kUid);
+      Begin(lock, HfMode::kUid);
       break;
     }
     case HfFamily::kRf2:
@@ -104,14 +104,14 @@ bool HfReader::ReadUid(const HfFamily& family) {
     case HfFamily::kRf3: {
       StopIfBusy(family);
       const Lock lock(lock_);
-      return Request(HfMode::kUid, UidRequestFrame());
+      return Request(lock, HfMode::kUid, UidRequestFrame());
     }
     case HfFamily::kRf1Uhf:
       ReadRf1UhfUid();
       break;
     case HfFamily::kRfsUhf: {
       const Lock lock(lock_);
-      return Request(HfMode::kUid, AsBytes(kStartUidStream));
+      return Request(lock, HfMode::kUid, AsBytes(kStartUidStream));
     }
   }
   return true;
@@ -123,7 +123,7 @@ void HfReader::ReadRf2Uid() {
   PowerOnThrice();
   {
     const Lock lock(lock_);
-    Begin(HfMode::kUid);  // Before the port opens: the reader may be sending already.
+    Begin(lock, HfMode::kUid);  // Before the port opens: the reader may be sending already.
   }
   Open(kRf2);
   PowerOnThrice();
@@ -136,7 +136,7 @@ void HfReader::ReadRf1UhfUid() {
     {
       const Lock lock(lock_);
       port_.Purge();
-      if (round == kRf1UhfWakeUps) Begin(HfMode::kUid);
+      if (round == kRf1UhfWakeUps) Begin(lock, HfMode::kUid);
     }
     PowerOffIfOwedAndSettle();
   }
@@ -153,13 +153,13 @@ bool HfReader::ReadBlocks(const HfFamily& family, int first, int last) {
   StopIfBusy(family);
   const Lock lock(lock_);
   if (family.blocks.powers_on_at_frame) SlotOn();
-  return RequestBlocks(HfMode::kBlockRead, *range);
+  return RequestBlocks(lock, HfMode::kBlockRead, *range);
 }
 
-bool HfReader::RequestBlocks(HfMode mode, BlockRange range) {
+bool HfReader::RequestBlocks(const Lock& held, HfMode mode, BlockRange range) {
   port_.Purge();
   state_.range = range;
-  return Request(mode, ReadFrame(range));
+  return Request(held, mode, ReadFrame(range));
 }
 
 bool HfReader::WakeAndRead(const HfFamily& family, BlockRange range) {
@@ -171,7 +171,7 @@ bool HfReader::WakeAndRead(const HfFamily& family, BlockRange range) {
   PowerOffIfOwedAndSettle();
   {
     const Lock lock(lock_);
-    Begin(HfMode::kBlockRead);
+    Begin(lock, HfMode::kBlockRead);
     state_.range = range;
   }
   PowerUpForFrame();
@@ -219,7 +219,7 @@ bool HfReader::SendWrite(const HfFamily& family, ByteView frame) {
   const Lock lock(lock_);
   if (family.blocks.powers_on_at_frame) SlotOn();
   if (family.blocks.purges_before_write) port_.Purge();
-  Begin(HfMode::kBlockWrite);
+  Begin(lock, HfMode::kBlockWrite);
   const bool written = port_.Write(frame);
   if (family.blocks.posts_write_progress) {
     Post(family, {written ? TEXT("WriteFile") : kWriteFailed, HfStatus::kProgress});
@@ -236,7 +236,7 @@ bool HfReader::WriteStopMark() {
   Settle();
   {
     const Lock lock(lock_);
-    Reset(HfMode::kBlockWrite);
+    Reset(lock, HfMode::kBlockWrite);
     state_.busy = true;
     port_.Purge();
   }
@@ -253,12 +253,12 @@ bool HfReader::LockBlock(int block) {
   if (!number) return false;
   StopIfBusy(kRf3);
   const Lock lock(lock_);
-  return RequestLock(*number);
+  return RequestLock(lock, *number);
 }
 
-bool HfReader::RequestLock(std::uint8_t block) {
+bool HfReader::RequestLock(const Lock& held, std::uint8_t block) {
   state_.lock_block = block;
-  return Request(HfMode::kLock, LockFrame(block));
+  return Request(held, HfMode::kLock, LockFrame(block));
 }
 
 bool HfReader::ReadBack(int block, int further_blocks) {
@@ -266,7 +266,7 @@ bool HfReader::ReadBack(int block, int further_blocks) {
   if (!range) return false;
   StopIfBusy(kRf3);
   const Lock lock(lock_);
-  return RequestBlocks(HfMode::kReadBack, *range);
+  return RequestBlocks(lock, HfMode::kReadBack, *range);
 }
 
 }  // namespace ov410::platform

@@ -36,9 +36,10 @@ void ShowBox(const WCHAR* text) { MessageBoxW(nullptr, text, text, MB_OK); }
 }  // namespace
 
 HfReader::HfReader()
-    : port_(lock_, {.on_byte = [this](std::uint8_t byte) { return OnByte(byte); },
-                    .on_failure = [this] { state_.line.Clear(); },
-                    .on_open = [this] { state_.ClearTexts(); }}) {}
+    : port_(lock_,
+            {.on_byte = [this](const Lock& held, std::uint8_t byte) { return OnByte(held, byte); },
+             .on_failure = [this] { state_.line.Clear(); },
+             .on_open = [this] { state_.ClearTexts(); }}) {}
 
 // ---- Opening and closing ----
 
@@ -80,7 +81,7 @@ void HfReader::Close(const HfFamily& family) {
 void HfReader::Disconnect(const HfFamily& family) {
   {
     const Lock lock(lock_);
-    Reset(family.closes_to_uid_mode ? HfMode::kUid : HfMode::kIdle);
+    Reset(lock, family.closes_to_uid_mode ? HfMode::kUid : HfMode::kIdle);
     power_off_owed_ = false;
     port_.StopListening();
     port_.Purge();
@@ -123,10 +124,10 @@ bool HfReader::StopIfBusy(const HfFamily& family) {
 
 void HfReader::Abandon() {
   const Lock lock(lock_);
-  Reset(HfMode::kIdle);
+  Reset(lock, HfMode::kIdle);
 }
 
-void HfReader::Reset(HfMode mode) {
+void HfReader::Reset(const Lock& /*held*/, HfMode mode) {
   state_.Expect(mode);
   state_.busy = false;
   ++resets_;
@@ -178,14 +179,16 @@ bool HfReader::StopRfsUhf() {
 
 // ---- The read thread ----
 
-HfReader::Sequel HfReader::OnByte(std::uint8_t byte) {
+HfReader::Sequel HfReader::OnByte(const Lock& held, std::uint8_t byte) {
   const HfReaction reaction = TakeAnswerByte(state_, opened_family_->dialect, byte);
   if (reaction.report) Post(*opened_family_, *reaction.report);
-  return TakeStep(reaction.step);
+  return TakeStep(held, reaction.step);
 }
 
-HfReader::Sequel HfReader::TakeStep(HfReaction::Step step) {
-  const auto read_back = [this] { RequestBlocks(HfMode::kReadBack, {state_.lock_block, 0}); };
+HfReader::Sequel HfReader::TakeStep(const Lock& held, HfReaction::Step step) {
+  const auto read_back = [this](const Lock& lock) {
+    RequestBlocks(lock, HfMode::kReadBack, {state_.lock_block, 0});
+  };
   switch (step) {
     case HfReaction::kListen:
       break;
@@ -196,47 +199,51 @@ HfReader::Sequel HfReader::TakeStep(HfReaction::Step step) {
       port_.Purge();
       [[fallthrough]];
     case HfReaction::kEndExchange:
-      EndExchange();
+      EndExchange(held);
       break;
     case HfReaction::kRepeatLock:
       Abandon();
-      return UnlessSuperseded([this](const Wait& wait) { RestartRf3(kRf3Stopped, wait); },
-                              [this] { RequestLock(state_.lock_block); });
+      return UnlessSuperseded(
+          held, [this](const Wait& wait) { RestartRf3(kRf3Stopped, wait); },
+          [this](const Lock& lock) { RequestLock(lock, state_.lock_block); });
     case HfReaction::kReadBack:
-      read_back();
+      read_back(held);
       break;
     case HfReaction::kAnnounceReadBack:
       Abandon();
       return [](const StopSignal&) { ShowBox(TEXT("Block Read OK")); };
     case HfReaction::kAnnounceRefusal:
       Abandon();
-      return UnlessSuperseded([](const Wait&) { ShowBox(TEXT("errorLock2")); }, read_back);
+      return UnlessSuperseded(
+          held, [](const Wait&) { ShowBox(TEXT("errorLock2")); }, read_back);
     case HfReaction::kFinishLock:
       Abandon();
       port_.Purge();
-      return UnlessSuperseded([this](const Wait& wait) { RestartRf3(kRf3Locked, wait); }, [] {});
+      return UnlessSuperseded(
+          held, [this](const Wait& wait) { RestartRf3(kRf3Locked, wait); }, [](const Lock&) {});
   }
   return {};
 }
 
 // Runs `first`, which waits, without the lock. Then runs `then` with it, unless the application has
 // meanwhile stopped the reader, closed it or started something else.
-HfReader::Sequel HfReader::UnlessSuperseded(std::function<void(const Wait&)> first,
-                                            std::function<void()> then) {
+HfReader::Sequel HfReader::UnlessSuperseded(const Lock& /*held*/,
+                                            std::function<void(const Wait&)> first,
+                                            std::function<void(const Lock&)> then) {
   return [=, this, resets = resets_](const StopSignal& stop) {
     first([&stop](DWORD milliseconds) { return stop.Sleep(milliseconds); });
     const Lock lock(lock_);
-    if (resets_ == resets && !stop.Requested()) then();
+    if (resets_ == resets && !stop.Requested()) then(lock);
   };
 }
 
-void HfReader::EndExchange() {
+void HfReader::EndExchange(const Lock& held) {
   switch (opened_family_->kind) {
     case HfFamily::kRf1:
       StopRf1();
       break;
     case HfFamily::kRf2:
-      Reset(HfMode::kUid);
+      Reset(held, HfMode::kUid);
       port_.Purge();
       port_.HangUp();
       SlotOff();

@@ -58,16 +58,17 @@ class HfReader {
   // Waits that long, and gives false if the port is being closed.
   using Wait = std::function<bool(DWORD)>;
 
-  // Called with the lock held.
-  void Reset(HfMode mode);
-  void Begin(HfMode mode);
-  bool Request(HfMode mode, ByteView command);
-  bool RequestBlocks(HfMode mode, BlockRange range);
-  bool RequestLock(std::uint8_t block);
-  Sequel OnByte(std::uint8_t byte);
-  Sequel TakeStep(HfReaction::Step step);
-  Sequel UnlessSuperseded(std::function<void(const Wait&)> first, std::function<void()> then);
-  void EndExchange();
+  // Called with the lock held, which each is handed.
+  void Reset(const Lock& held, HfMode mode);
+  void Begin(const Lock& held, HfMode mode);
+  bool Request(const Lock& held, HfMode mode, ByteView command);
+  bool RequestBlocks(const Lock& held, HfMode mode, BlockRange range);
+  bool RequestLock(const Lock& held, std::uint8_t block);
+  Sequel OnByte(const Lock& held, std::uint8_t byte);
+  Sequel TakeStep(const Lock& held, HfReaction::Step step);
+  Sequel UnlessSuperseded(const Lock& held, std::function<void(const Wait&)> first,
+                          std::function<void(const Lock&)> then);
+  void EndExchange(const Lock& held);
 
   // Called with or without it.
   void Post(const HfFamily& family, const HfReport& report);

@@ -70,7 +70,7 @@ bool ListeningPort::HandleWaitingBytes(const StopSignal& stop) {
       if (status->bytes_waiting == 0) return true;
       const auto byte = port_.ReadByte();  // It is there, so this does not wait.
       if (!byte) return false;
-      sequel = listener_.on_byte(*byte);
+      sequel = listener_.on_byte(lock, *byte);
     }
     if (sequel) sequel(stop);
   }

@@ -22,9 +22,9 @@ class ListeningPort {
   // What the thread does before the next byte, without the lock: anything that waits.
   using Sequel = std::function<void(const StopSignal&)>;
 
-  // All run with the lock held, and all but on_open on the thread.
+  // All run with the lock held, and all but on_open on the thread. on_byte is handed it.
   struct Listener {
-    std::function<Sequel(std::uint8_t)> on_byte;
+    std::function<Sequel(const Lock& held, std::uint8_t)> on_byte;
     std::function<void()> on_failure;       // Bytes may be missing: the line so far is worthless.
     std::function<void()> on_open = [] {};  // The port is set up; no byte has been handled yet.
     std::function<void()> on_end = [] {};

@@ -21,7 +21,7 @@ void Trace(const std::string& text) { DebugOutput("\t\t[mQRBX]\t" + text + "\t\n
 }  // namespace
 
 SmartModule::SmartModule()
-    : port_(lock_, {.on_byte = [this](std::uint8_t byte) { return OnByte(byte); },
+    : port_(lock_, {.on_byte = [this](const Lock&, std::uint8_t byte) { return OnByte(byte); },
                     .on_failure = [this] { EndLine(); },
                     .on_end = [] { Trace("exit thread"); }}) {}
 

@@ -69,6 +69,25 @@ TEST_F(Detection, GivesAReconnectedTildeModuleItsStoredPowerLevel) {
   EXPECT_EQ(Key(u"SOFTWARE\\RFID").GetDword(u"M_POWER"), 255u);
 }
 
+class StoredPowerLevel : public ConnectedTest, public testing::WithParamInterface<char> {};
+INSTANTIATE_TEST_SUITE_P(ReaderFront, StoredPowerLevel, AllKinds(), KindName);
+
+// Reconnecting puts back the default level of 255 in place of none, except for a legacy reader; and
+// for the PZDRFID kind, whose host library keeps its own level, always.
+TEST_P(StoredPowerLevel, IsPutBackAsTheKindAsks) {
+  const char kind = GetParam();
+  Fit(kind);
+  Remember(kind);
+  for (const DWORD stored : {20u, 0u}) {
+    Key(u"SOFTWARE\\RFID").SetDword(u"M_POWER", stored);
+    rfSetProtocol(4);
+    EXPECT_EQ(rfConnection(), 1);
+    const DWORD expected = kind == 'A' ? stored : kind == 'n' || stored == 0 ? 255 : stored;
+    EXPECT_EQ(Key(u"SOFTWARE\\RFID").GetDword(u"M_POWER"), expected) << stored;
+    rfDisConnection();
+  }
+}
+
 TEST_F(Detection, TheModuleHasPowerOnlyIfTheFlagIsExactlyOn) {
   Key(u"Ident").SetString(u"rfpowerStatus", u"On");
   EXPECT_EQ(rfIsPower(), 0);
