@@ -18,11 +18,13 @@ namespace {
 // exit. Only then is a thread whose body has returned left unjoined.
 std::atomic<bool> library_ending = false;
 
-// This code is linked from a static library, after the library's own objects, so this one is made
-// after those and destroyed before them.
+// Made at the first start of a thread, later than the library's global objects, and so destroyed
+// before any of them. (Made at load, its place among them would depend on the linker.)
 struct EndOfLibrary {
   ~EndOfLibrary() { library_ending = true; }
-} end_of_library;
+};
+
+void WatchForEndOfLibrary() { [[maybe_unused]] static const EndOfLibrary watch; }
 
 }  // namespace
 
@@ -176,6 +178,7 @@ bool WorkerThread::Start(Body body) {
   const auto runs = runs_;  // A message that is answered while joining may destroy this object.
   runs->JoinThoseNotWaitingForUs();
 
+  WatchForEndOfLibrary();
   const auto run = std::make_shared<Run>();
   run->body = std::move(body);
   if (!IsInProgram() && !(run->library = HoldThisLibrary())) return false;

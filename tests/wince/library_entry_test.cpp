@@ -211,7 +211,11 @@ TEST_F(LibraryEntryTest, AThreadOfTheHostLeavesItsFramesAndEndsAlone) {
   const auto task = [&host_thread] {
     return std::filesystem::path("/proc/self/task") / std::to_string(host_thread);
   };
-  for (int tries = 0; tries < 1000 && (host_thread == 0 || exists(task())); ++tries) Sleep(10);
+  // In real time: the virtual clock does not wait for a thread that the layer does not know yet.
+  for (int tries = 0; tries < 1000 && (host_thread == 0 || exists(task())); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(host_thread, 0);
   EXPECT_FALSE(exists(task())) << "The thread goes on.";
   EXPECT_EQ(TakeLog(), "");
   library.Free();

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,12 @@ std::atomic<bool> process_exiting = false;
 // How many libraries have been made; under the loader's lock.
 int attached_libraries = 0;
 
+// The libraries that have started a thread since they were loaded.
+struct StartedThreads {
+  std::mutex lock;
+  std::set<const link_map*> libraries;
+};
+
 // A library whose entry object has run, until it is unloaded.
 struct AttachedLibrary {
   void Call(DWORD reason, LPVOID reserved) const {
@@ -106,6 +113,11 @@ void Unload(void* library) {
   if (void* still_loaded = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
     dlclose(still_loaded);
     return;
+  }
+  {
+    StartedThreads& started = Forever<StartedThreads>();
+    const std::lock_guard lock(started.lock);
+    started.libraries.erase(map);
   }
   // Unloaded. If the process began to exit meanwhile, the exit has already taken the library's
   // detach, which waits for this unload: it must find the library gone.
@@ -249,6 +261,17 @@ std::optional<std::u16string> LibraryName(HMODULE instance) {
 }
 
 }  // namespace
+
+// The first thread of a library may have made objects whose destructors the exit would run before
+// it begins.
+void NoteThreadStartIn(const void* code) {
+  Dl_info ignored{};
+  link_map* map = nullptr;
+  if (!dladdr1(code, &ignored, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP)) return;
+  StartedThreads& started = Forever<StartedThreads>();
+  const std::lock_guard lock(started.lock);
+  if (started.libraries.insert(map).second) std::atexit(BeginExit);
+}
 
 std::size_t LibraryReferenceCount() {
   LoadedModules& modules = Forever<LoadedModules>();

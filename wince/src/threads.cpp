@@ -131,6 +131,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
   if (MustFail(__func__)) return nullptr;
   if (!start || flags != 0) return Fail<HANDLE>(ERROR_INVALID_PARAMETER);
 
+  NoteThreadStartIn(reinterpret_cast<const void*>(start));
   const auto thread = std::make_shared<Thread>();
   ++created_threads_running;
   const DWORD id = StartKnownThread([thread, start, parameter] {
