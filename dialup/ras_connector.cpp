@@ -16,6 +16,8 @@ constexpr std::size_t kMaxEntries = 20;
 // Begins the names of the terminal's own cable links.
 constexpr WCHAR kSystemEntryMark = TEXT('`');
 constexpr DWORD kStatusInterval = 1000;
+// How often a disconnect looks for the handle of a dial that has only just begun.
+constexpr DWORD kHandlePollInterval = 1;
 
 std::optional<RASENTRYNAME> ChooseEntry() {
   std::array<RASENTRYNAME, kMaxEntries> buffer{Blank<RASENTRYNAME>()};
@@ -56,13 +58,20 @@ bool RasConnector::Connect(HWND window) {
   const auto parameters = entry ? ReadDialParameters(entry->szEntryName) : std::nullopt;
   if (!parameters) return false;
   // A connection that cannot be hung up keeps the modem: a dial beside it would only fail.
-  if (!Disconnect()) return false;
-  return dial_.Start([this, parameters](const StopSignal&) { DialThread(*parameters); });
+  if (!Disconnect() || !dial_over_.handle()) return false;
+  dial_over_.Reset();
+  return dial_.Start([this, parameters](const StopSignal&) {
+    DialThread(*parameters);
+    dial_over_.Set();
+  });
 }
 
 bool RasConnector::Disconnect() {
-  // A dial is cancelled by hanging it up, and one that is only just starting has no handle yet.
-  while (dial_.IsRunning() && !connection().load()) Sleep(1);
+  // A dial is cancelled by hanging it up, and one that is only just starting has no handle yet. On
+  // the dial's own thread, where the library is unloaded when the dial's hold is the last, it is
+  // over.
+  while (dial_.IsRunning() && !connection().load() && !dial_over_.Wait(kHandlePollInterval)) {
+  }
   HangUp();
   dial_.Stop();
   if (connection().load()) return false;  // The monitor goes on reporting it.

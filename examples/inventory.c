@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #define READING_TIME 1000
+#define READING_TIMER 1
 #define MAX_TAGS 256
 
 static struct {
@@ -36,17 +37,24 @@ static void FetchResult(UINT message) {
   }
 }
 
+/* The library may have timers of its own on this thread, whose messages must be dispatched. */
+static int EndsTheReading(const MSG* message, HWND window) {
+  return message->message == WM_TIMER && message->hwnd == window &&
+         message->wParam == READING_TIMER;
+}
+
 static void ReadForAMoment(HWND window) {
   OV_UHF_ReadEPC_Continuous();
-  SetTimer(window, 1, READING_TIME, NULL);
+  SetTimer(window, READING_TIMER, READING_TIME, NULL);
 
   MSG message;
-  while (GetMessageW(&message, NULL, 0, 0) > 0 && message.message != WM_TIMER) {
+  while (GetMessageW(&message, NULL, 0, 0) > 0 && !EndsTheReading(&message, window)) {
     if (message.message == UHF_MSG_LONGDATA || message.message == UHF_MSG_RESULT) {
       FetchResult(message.message);
     }
     DispatchMessageW(&message);
   }
+  KillTimer(window, READING_TIMER);
   OV_UHF_Stop();
 }
 

@@ -89,6 +89,16 @@ void KwanModule::MissAccesses(int count) {
   accesses_to_miss_ = count;
 }
 
+void KwanModule::SetInventoryTime(DWORD milliseconds) {
+  const auto lock = LockDevice();
+  inventory_time_ = milliseconds;
+}
+
+std::size_t KwanModule::tags_reported() const {
+  const auto lock = LockDevice();
+  return tags_reported_;
+}
+
 std::uint32_t KwanModule::RegisterValue(std::uint16_t address) const {
   const auto lock = LockDevice();
   if (address == kVersionAt) return version_;
@@ -149,9 +159,10 @@ void KwanModule::OnControl(std::uint8_t code) {
 void KwanModule::BeginNextCommand() {
   const std::uint32_t command = commands_.front();
   SendAfter(0, Packet(kBeginPacket, {command, GetTickCount()}));
-  const DWORD duration = command == kInventory ? kInventoryTime
+  const DWORD duration = command == kInventory ? inventory_time_
                          : IsAccess(command)   ? kAccessTime
                                                : 0;
+  if (command == kInventory && duration > kInventoryTime) ReportTagsDuringRound(aborts_, duration);
   After(duration, [this, aborts = aborts_] {
     if (aborts == aborts_) EndCommand();
   });
@@ -165,6 +176,25 @@ void KwanModule::EndCommand() {
   if (!commands_.empty()) BeginNextCommand();
 }
 
+void KwanModule::ReportTagsDuringRound(unsigned aborts, DWORD time_left) {
+  if (time_left <= kTagReportInterval) return;
+  After(kTagReportInterval, [this, aborts, time_left] {
+    if (aborts != aborts_) return;
+    Send(InventoryPackets());
+    ReportTagsDuringRound(aborts, time_left - kTagReportInterval);
+  });
+}
+
+Bytes KwanModule::InventoryPackets() {
+  Bytes packets;
+  for (const Bytes& reply : TheTagField().Inventory()) {
+    constexpr std::uint32_t kSignalStrengths = 0x50'4B;  // Wide band, narrow band.
+    Append(packets, Packet(kTagPacket, {GetTickCount(), kSignalStrengths, 0}, reply));
+    ++tags_reported_;
+  }
+  return packets;
+}
+
 // Gives the packets that come between the command's beginning and its end.
 Bytes KwanModule::Perform(std::uint32_t command) {
   if (IsAccess(command)) return PerformAccess(command);
@@ -174,11 +204,7 @@ Bytes KwanModule::Perform(std::uint32_t command) {
   Bytes packets;
   switch (command) {
     case kInventory:
-      for (const Bytes& reply : TheTagField().Inventory()) {
-        constexpr std::uint32_t kSignalStrengths = 0x50'4B;  // Wide band, narrow band.
-        Append(packets, Packet(kTagPacket, {GetTickCount(), kSignalStrengths, 0}, reply));
-      }
-      break;
+      return InventoryPackets();
     case kReadBypass:
       return Packet(kBypassPacket, {bypass_registers_[bypass] << 16 | bypass});
     case kWriteBypass:

@@ -21,6 +21,8 @@ class KwanModule final : public wince::control::SerialDevice {
   // In milliseconds. All other commands take no time.
   static constexpr DWORD kInventoryTime = 20;
   static constexpr DWORD kAccessTime = 5;
+  // How often a longer round reports the field's tags again.
+  static constexpr DWORD kTagReportInterval = 1;
 
   // Makes a module and puts it behind COM<number>.
   static std::shared_ptr<KwanModule> AttachTo(int number);
@@ -30,6 +32,13 @@ class KwanModule final : public wince::control::SerialDevice {
 
   // No tag answers the next so many reads, writes, locks or kills.
   void MissAccesses(int count);
+
+  // Makes each inventory round last that long. A round longer than kInventoryTime reports the
+  // field's tags every kTagReportInterval while it runs, as in a crowd of tags, and at its end.
+  void SetInventoryTime(DWORD milliseconds);
+
+  // The tag packets sent so far.
+  std::size_t tags_reported() const;
 
   // A register that has never been written holds 0.
   std::uint32_t RegisterValue(std::uint16_t address) const;
@@ -49,6 +58,8 @@ class KwanModule final : public wince::control::SerialDevice {
 
   void BeginNextCommand();
   void EndCommand();
+  void ReportTagsDuringRound(unsigned aborts, DWORD time_left);
+  Bytes InventoryPackets();
   Bytes Perform(std::uint32_t command);
   Bytes PerformAccess(std::uint32_t command);
   TagAccess AccessTag(std::uint32_t command);
@@ -61,6 +72,8 @@ class KwanModule final : public wince::control::SerialDevice {
   Bytes frame_;
   std::deque<std::uint32_t> commands_;  // The first one is running.
   unsigned aborts_ = 0;
+  DWORD inventory_time_ = kInventoryTime;
+  std::size_t tags_reported_ = 0;
   int accesses_to_miss_ = 0;
   std::string trace_;
 };

@@ -6,8 +6,8 @@
 namespace ov410::uhfmodule {
 namespace {
 
-// In milliseconds. A round whose end has not come by then has ended unseen: a register write
-// during the round discards the input, and the round's end may go with it.
+// In milliseconds. A register write during a round discards the input, and the round's end may go
+// with it. If no tag comes for that long after it, the round has ended unseen.
 constexpr UINT kLongestRound = 2000;
 
 }  // namespace
@@ -25,6 +25,7 @@ bool ContinuousInventory::FinishReadTag() {
   log_.Log("[FinishReadTag]:");
   if (!reading_) return log_.LogOutcome(false);
   reading_ = false;
+  in_round_ = watchdog_armed_ = false;
   link_.SendControl(Control::kAbort);
   settings_.SetPowerSave(true);
   window_.StopTimer(InstanceWindow::kInventoryTimer);
@@ -39,6 +40,7 @@ bool ContinuousInventory::SetCallback(InventoryCallback callback, void* context)
 }
 
 void ContinuousInventory::OnTag(const ModulePacket& packet) {
+  if (watchdog_armed_) ArmWatchdog();  // The round goes on.
   const ByteView id = packet.data();
   if (!callback_) {
     LARGE_INTEGER now{};
@@ -77,8 +79,13 @@ void ContinuousInventory::DeliverTags() {
 
 void ContinuousInventory::OnCommandEnd(Command command) {
   if (!reading_) return;
+  in_round_ = watchdog_armed_ = false;
   if (command == Command::kInventory) settings_.AlternateTarget();
   window_.StartTimer(InstanceWindow::kInventoryTimer, std::max(interval_, 0));
+}
+
+void ContinuousInventory::OnRoundEndMayBeLost() {
+  if (reading_ && in_round_) ArmWatchdog();
 }
 
 void ContinuousInventory::OnIntervalOver() {
@@ -86,9 +93,17 @@ void ContinuousInventory::OnIntervalOver() {
   if (reading_) StartRound();
 }
 
+// A round may send for as long as it has tags to report, so it is given no limit: only a write
+// that discards input during it arms one.
 void ContinuousInventory::StartRound() {
+  in_round_ = watchdog_armed_ = false;  // What this write discards is the last round's.
   link_.StartCommand(Command::kInventory);
-  // The round's end replaces this with the reading interval.
+  in_round_ = true;
+}
+
+// The round's end replaces this with the reading interval.
+void ContinuousInventory::ArmWatchdog() {
+  watchdog_armed_ = true;
   window_.StartTimer(InstanceWindow::kInventoryTimer, kLongestRound);
 }
 

@@ -18,6 +18,9 @@ constexpr DWORD kPollInterval = 1;
 constexpr DWORD kLongestPump = 10;
 constexpr DWORD kLongestDrain = 1000;
 constexpr DWORD kAnswerTimeout = 2000;
+// The module sends each packet without a pause, so after this much silence the start of one is all
+// that will come of it.
+constexpr DWORD kEndOfTransmission = 1000;
 
 }  // namespace
 
@@ -52,8 +55,10 @@ void ModuleLink::DiscardInput() {
     discarded = true;
   }
 
+  if (!discarded) return;
   // Joined to later bytes, the start of a packet that has lost its middle would be a false one.
-  if (discarded) reader_.DropIncomplete();
+  reader_.DropIncomplete();
+  listener_.OnInputDiscarded();
 }
 
 std::optional<std::uint32_t> ModuleLink::ReadRegister(Register address) {
@@ -74,7 +79,13 @@ std::optional<std::uint32_t> ModuleLink::ReadRegister(Register address) {
 }
 
 void ModuleLink::ReceivePackets() {
-  reader_.Append(port_.Read(std::span(input_).subspan(reader_.incomplete_size())));
+  // Joined to the bytes that come after the silence, it would make a false packet.
+  if (reader_.incomplete_size() > 0 && since_input_.Elapsed() >= kEndOfTransmission) {
+    reader_.DropIncomplete();
+  }
+  const ByteView received = port_.Read(std::span(input_).subspan(reader_.incomplete_size()));
+  if (!received.empty()) since_input_ = Stopwatch();
+  reader_.Append(received);
 
   // Each item leaves the reader before it is dispatched, so a nested call goes on with the next.
   while (port_.IsOpen() && reader_.items_waiting() > 0) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/lock.h"
+#include "common/stopwatch.h"
 #include "uhfmodule/comm_port.h"
 #include "uhfmodule/debug_log.h"
 #include "uhfmodule/packet_reader.h"
@@ -26,6 +27,8 @@ class ModuleLink {
    public:
     virtual void OnTag(const ModulePacket& packet) = 0;
     virtual void OnCommandEnd(Command command) = 0;
+    // A register write has discarded input that had not been read, and what was said there is lost.
+    virtual void OnInputDiscarded() = 0;
 
    protected:
     ~Listener() = default;
@@ -89,6 +92,7 @@ class ModuleLink {
   CommPort port_;
   std::array<std::uint8_t, 8192> input_;
   PacketReader reader_;
+  Stopwatch since_input_;  // Since bytes last came for the reader.
 
   bool claimed_ = false;
   bool answered_ = true;  // Whether the module has answered since the latest wait began.

@@ -34,6 +34,7 @@ class ReaderDialog final : private ModuleLink::Listener {
  private:
   void OnTag(const ModulePacket& packet) override { inventory_.OnTag(packet); }
   void OnCommandEnd(Command command) override { inventory_.OnCommandEnd(command); }
+  void OnInputDiscarded() override { inventory_.OnRoundEndMayBeLost(); }
   void OnPowerResumed();
 
   InstanceWindow window_;

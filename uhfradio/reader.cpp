@@ -128,7 +128,6 @@ WideString Reader::FirmwareVersion() {
 
 bool Reader::Set(const Setter& setter) {
   const Lock lock(lock_);
-  radio_.StillRunsAfterWindUp();  // The radio refuses settings while an operation runs.
   const ResultCode code = opened_ ? setter(settings_) : kNotOpened;
   results_.Report(code);
   return code == kOk;
@@ -140,7 +139,6 @@ bool Reader::SetBand(std::uint32_t band) {
     results_.SetLastResult(kNotOpened);
     return false;
   }
-  radio_.StillRunsAfterWindUp();  // The radio refuses settings while an operation runs.
   const ResultCode code = settings_.SetBand(band);
   if (code != kOk) results_.Report(code);
   return code == kOk;

@@ -65,6 +65,7 @@ void Settings::LearnDefaults() {
 }
 
 bool Settings::ApplySettings() {
+  LetOperationWindUp();
   if (!ApplyBand()) return false;
   ApplyChannelMask();
   if (!radio_.SetSingulation(RFID_DYNAMIC_Q, values_.q, values_.session)) return false;
@@ -76,11 +77,13 @@ bool Settings::ApplySettings() {
 ResultCode Settings::SetPowerStep(std::uint32_t step) {
   if (step > kMaxPowerStep) return kInvalidParameter;
   values_.power_step = step;
+  LetOperationWindUp();
   return OkOr(kNotConnected, ApplyPower());
 }
 
 ResultCode Settings::SetBand(std::uint32_t band) {
   values_.band = band;
+  LetOperationWindUp();
   return OkOr(kNotConnected, ApplyBand());
 }
 
@@ -91,12 +94,14 @@ ResultCode Settings::SetBandByLetter(int letter) {
 
 ResultCode Settings::SetHopping(int on) {
   hopping_ = on;
+  LetOperationWindUp();
   return OkOr(kNotConnected,
               radio_.SelectBandFrequencies(on ? kHoppingChannel : values_.channel_number));
 }
 
 ResultCode Settings::SetChannelNumber(std::uint8_t channel) {
   values_.channel_number = channel;
+  LetOperationWindUp();
   return OkOr(kNotConnected, radio_.SelectBandFrequencies(channel));
 }
 
@@ -178,6 +183,7 @@ bool Settings::ApplyBand() {
 
 bool Settings::ApplyChannelMask() {
   if (!ListensBeforeTalking(band_letter_)) return true;
+  LetOperationWindUp();
   for (std::uint32_t bit = 0; bit < channel_count_; ++bit) {
     if (!radio_.SetChannelState(bit + 1, values_.lbt_channel_mask >> bit & 1)) return false;
   }

@@ -62,6 +62,9 @@ class Settings {
   std::optional<std::string> Describe(int letter) const;
 
  private:
+  // The radio refuses these settings while an operation runs, so one that is about to end is
+  // given its moment first. The others never wait.
+  void LetOperationWindUp() { radio_.StillRunsAfterWindUp(); }
   bool ApplyBand();
   bool ApplyChannelMask();
   bool ApplyPower();

@@ -18,8 +18,9 @@ extern "C" {
  * with the number and credentials stored in it. A dial or connection of an earlier call is hung up
  * first. A dial that fails posts nothing; a link that is lost is hung up.
  *
- * Gives 1 when the dial has started, and 0 when no entry could be read, as with a phone book of
- * more than 20 entries. Either way all later messages go to `window`. */
+ * Gives 1 when the dial has started. Gives 0, and dials nothing, when no entry could be read, as
+ * with a phone book of more than 20 entries, or while a connection that could not be hung up
+ * remains. Either way all later messages go to `window`. */
 int RasConnection(HWND window);
 
 /* Hangs up the connection or cancels the dial. Until then the dial's and the link's threads keep

@@ -354,10 +354,9 @@ void OV410_1D_TC_ScanStop(void);
 
 /* Takes a barcode, with the name of its symbology and its code-ID letter, and gives 1.
  *
- * A serial engine keeps the last 16 barcodes that it announced, and gives each once, oldest first.
- * A barcode that it typed is not kept, and OV410_1D_Scan_Result leaves only its own. It has names
- * and letters only if it is configured to send them. Without a barcode the result is 0, and `text`
- * and `name` are emptied.
+ * A serial engine keeps the last 16 barcodes that it announced or typed, and gives each once,
+ * oldest first; OV410_1D_Scan_Result leaves only its own. It has names and letters only if it is
+ * configured to send them. Without a barcode the result is 0, and `text` and `name` are emptied.
  *
  * An SSI engine queues the last 4096. The result is 1 even without one: the text is then empty and
  * the name is "Not Applicable". Its names are cut to the 11 characters that OV410_1D_NAME_SIZE

@@ -122,15 +122,17 @@ std::optional<Bytes> SerialEngine::AwaitLine() {
   return std::nullopt;
 }
 
+WCHAR* SerialEngine::Keep(const Barcode& barcode) {
+  const Lock lock(lock_);
+  if (announced_.size() == kKeptBarcodes) announced_.pop_front();  // Its text is used again.
+  WCHAR* const kept = posted_texts_.Keep(barcode.text);
+  announced_.push_back({barcode, kept});
+  return kept;
+}
+
 void SerialEngine::Announce(const Barcode& barcode) {
-  const WCHAR* posted_text = kNoText;  // A line without text is announced, but gives nothing.
-  if (!barcode.text.empty()) {
-    const Lock lock(lock_);
-    if (announced_.size() == kKeptBarcodes) announced_.pop_front();  // Its text is used again.
-    WCHAR* const kept = posted_texts_.Keep(barcode.text);
-    announced_.push_back({barcode, kept});
-    posted_text = kept;
-  }
+  // A line without text is announced, but gives nothing.
+  const WCHAR* const posted_text = barcode.text.empty() ? kNoText : Keep(barcode);
   PostMessageW(window_, MSG_SCAN1D_RESULT, reinterpret_cast<WPARAM>(posted_text), 1);
 }
 
@@ -159,7 +161,8 @@ void SerialEngine::Scan1DReadThread(const StopSignal& stop) {
 void SerialEngine::Deliver(ByteView line) {
   const Barcode barcode = Decode1DLine(line, code_id_letters_);
   if (request_.key_emulation) {
-    // Typing delivers it, as it does for the SSI engine, so there is nothing left to fetch.
+    // A typed barcode can still be fetched, in its turn among the announced ones.
+    if (!barcode.text.empty()) Keep(barcode);
     WedgeScanText(barcode.text, ScanSource::k1DEngine);
     SignalGoodScan(ScanSource::k1DEngine);
   } else {

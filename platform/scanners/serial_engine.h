@@ -33,7 +33,7 @@ class SerialEngine {
 
   void SetNotifyWindow(HWND window) { window_ = window; }
 
-  // The oldest barcode that was announced and not yet taken.
+  // The oldest barcode that was announced or typed and not yet taken.
   std::optional<Barcode> TakeBarcode();
 
   // Pulls the trigger and waits for a barcode.
@@ -49,6 +49,8 @@ class SerialEngine {
   bool OpenPort(const COMMTIMEOUTS& timeouts);
   void ApplyConfiguration(ByteView reply);
   std::optional<Bytes> AwaitLine();
+  // Queues a barcode for TakeBarcode, and gives the text that it keeps for it.
+  WCHAR* Keep(const Barcode& barcode);
   void Announce(const Barcode& barcode);
   void Scan1DReadThread(const StopSignal& stop);
   void Deliver(ByteView line);
@@ -61,7 +63,7 @@ class SerialEngine {
   std::atomic<bool> configuration_sent_ = false;
   std::atomic<bool> code_id_letters_ = false;
 
-  // An announced barcode, with the text that its message points to.
+  // A barcode that was announced or typed, with the text that its message points to.
   struct Announced {
     Barcode barcode;
     WCHAR* posted_text;

@@ -38,6 +38,20 @@ TEST_F(InventoryExampleTest, CountsTheTagsOfASerialModule) {
   EXPECT_TRUE(module->Finished());
 }
 
+// The serial library's battery timer comes first, and its procedure is dispatched.
+TEST_F(InventoryExampleTest, ReadsForTheWholeSecondWhateverOtherTimersRun) {
+  const auto module = AttachModule();
+  module->Expect(kReadContinuously, kFirstTag, 900);
+  module->Expect(Ascii("#"), {});
+  const Stopwatch stopwatch;
+  EXPECT_EQ(Run(0),
+            "Powering the UHF module on...\n"
+            "1000AAAA0001  x 1\n"
+            "Tags found: 1\n");
+  EXPECT_GE(stopwatch.Elapsed(), 1000u);
+  EXPECT_TRUE(module->Finished());
+}
+
 TEST_F(InventoryExampleTest, FailsWithoutAModule) {
   wince::control::MakeFail("LoadLibraryW");
   EXPECT_EQ(Run(1), "Powering the UHF module on...\n");

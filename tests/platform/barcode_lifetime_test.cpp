@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, BarcodeLifetimeTest,
 
 using ImagerLifetimeTest = TerminalTest;
 
-// The SDK may call back while it is connected, so the library stays until it is disconnected.
+// The SDK may call back while it is connected, so the library stays until it is disconnected. The
+// SDK stays loaded after that, and a barcode that it then reads must not reach the library.
 TEST_F(ImagerLifetimeTest, TheLibraryStaysWhileTheSdkMayCallIt) {
   const LoadedLibrary sdk(u"hhpImgrSdk.dll");
   TestWindow window;
@@ -106,6 +107,9 @@ TEST_F(ImagerLifetimeTest, TheLibraryStaysWhileTheSdkMayCallIt) {
   OV410_FIND_EXPORT(again, OV410_2D_Close)();
   again.Free();
   EXPECT_FALSE(IsLibraryLoaded(u"OV410Lib.dll"));
+  simulator::TheImager().Present(u"2", u's');
+  EXPECT_THAT(window.TakeMessages(), testing::IsEmpty());
+  EXPECT_EQ(RunningThreadCount(), 0u);
 }
 
 }  // namespace

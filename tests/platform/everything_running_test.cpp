@@ -18,7 +18,8 @@ using simulator::ScriptedDevice;
 constexpr WCHAR kLibrary[] = u"OV410Lib.dll";
 
 // Leaves each thread busy: a barcode is being typed and felt, and two answers have just arrived.
-void StartEverything(const LoadedLibrary& library) {
+// The RF key's thread, which lasts until the process exits, is left out if asked.
+void StartEverything(const LoadedLibrary& library, bool with_rf_key = true) {
   const auto engine = ScriptedDevice::AttachTo(1);
   const auto printer = ScriptedDevice::AttachTo(6);
   const auto reader = ScriptedDevice::AttachTo(9);
@@ -31,7 +32,7 @@ void StartEverything(const LoadedLibrary& library) {
   ASSERT_TRUE(OV410_FIND_EXPORT(library, OV410_RF1_Open)());
   ASSERT_TRUE(OV410_FIND_EXPORT(library, OV410_1D_TC_Open)());
   ASSERT_TRUE(OV410_FIND_EXPORT(library, OV410_2D_Open)());
-  OV410_FIND_EXPORT(library, OV410_RFKeyEvent)();
+  if (with_rf_key) OV410_FIND_EXPORT(library, OV410_RFKeyEvent)();
   OV410_FIND_EXPORT(library, OV410_2D_ScanStart)();
   OV410_FIND_EXPORT(library, OV410_RF1_UID_Read)();
   OV410_FIND_EXPORT(library, OV410_1D_TC_EmlStart)();
@@ -56,6 +57,26 @@ TEST_F(EverythingRunningTest, FreeingLeavesTheLibraryWithItsThreads) {
     Sleep(100);
     EXPECT_TRUE(wince::control::IsLibraryLoaded(kLibrary));
     EXPECT_EQ(wince::control::RunningThreadCount(), threads);
+  });
+}
+
+TEST_F(EverythingRunningTest, ClosingEverythingAndUnloadingLeavesNothing) {
+  InChildProcess([] {
+    simulator::TheImager();  // It has a handle of its own, and stays.
+    const std::size_t handles = wince::control::OpenHandleCount();
+    {
+      LoadedLibrary library(kLibrary);
+      StartEverything(library, false);
+      OV410_FIND_EXPORT(library, OV410_PowerNotifyClose)();
+      OV410_FIND_EXPORT(library, ClosePrinter)();
+      OV410_FIND_EXPORT(library, OV410_RF1_Close)();
+      OV410_FIND_EXPORT(library, OV410_1D_TC_Close)();
+      OV410_FIND_EXPORT(library, OV410_2D_Close)();
+    }
+    EXPECT_FALSE(wince::control::IsLibraryLoaded(kLibrary));
+    EXPECT_EQ(wince::control::RunningThreadCount(), 0u);
+    EXPECT_EQ(wince::control::OpenHandleCount(), handles);
+    EXPECT_THAT(TakeBoardTrace(), testing::HasSubstr("809:0"));
   });
 }
 

@@ -43,11 +43,11 @@ int StartPrinter(const LoadedLibrary& library, HWND window) {
 
 void ClosePrinterPort(const LoadedLibrary& library) { OV410_FIND_EXPORT(library, ClosePrinter)(); }
 
-const Device kDevices[] = {
+const Device kClosableDevices[] = {
     {"Reader", StartReader, CloseReader},
-    {"SmartModule", StartSmartModule, nullptr},
     {"Printer", StartPrinter, ClosePrinterPort},
 };
+const Device kSmartModule = {"SmartModule", StartSmartModule, nullptr};
 
 class ReadThreadTest : public TerminalTest, public testing::WithParamInterface<Device> {
  protected:
@@ -61,8 +61,10 @@ class ReadThreadTest : public TerminalTest, public testing::WithParamInterface<D
   TestWindow window_;
 };
 
-TEST_P(ReadThreadTest, ClosingInTheMiddleOfALineAndUnloadingLeavesNothingBehind) {
-  if (!GetParam().close) GTEST_SKIP() << "It has no close.";
+// The smart module has no close, and so no row here.
+using ClosableReadThreadTest = ReadThreadTest;
+
+TEST_P(ClosableReadThreadTest, ClosingInTheMiddleOfALineAndUnloadingLeavesNothingBehind) {
   const auto handles = OpenHandleCount();
   for (int round = 0; round < 100; ++round) {
     LoadedLibrary library(kLibrary);
@@ -112,8 +114,12 @@ TEST_P(ReadThreadTest, OutlivesBabbleAndUnplugging) {
   EXPECT_THAT(window_.TakeMessages(2000), testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, ReadThreadTest, testing::ValuesIn(kDevices),
-                         [](const auto& device) { return device.param.name; });
+const auto kName = [](const auto& device) { return std::string(device.param.name); };
+INSTANTIATE_TEST_SUITE_P(Readers, ClosableReadThreadTest, testing::ValuesIn(kClosableDevices),
+                         kName);
+INSTANTIATE_TEST_SUITE_P(Readers, ReadThreadTest,
+                         testing::Values(kClosableDevices[0], kClosableDevices[1], kSmartModule),
+                         kName);
 
 }  // namespace
 }  // namespace ov410::test

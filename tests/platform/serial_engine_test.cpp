@@ -134,6 +134,26 @@ TEST_F(SerialEngineTest, TypesOrPastesAndThenSignals) {
   EXPECT_EQ(TimeOf(OV410_1D_TC_Close), 300u) << "It waits for the thread, which is vibrating.";
 }
 
+// A typed barcode is fetched as well, in its turn among the announced ones.
+TEST_F(SerialEngineTest, KeepsTypedBarcodesInOrderWithTheAnnouncedOnes) {
+  Open();
+  OV410_SetDWORDRegistry1DT(u"ResultType", 1);
+  OV410_1D_TC_EmlStart();
+  Receive(Ascii("M111\r"));
+  EXPECT_EQ(TakePressedKeys(), "31 31 31");
+  EXPECT_EQ(Collect(), "1|111|CODE39|M");
+  EXPECT_EQ(Collect(), "0|||?");
+
+  OV410_1D_TC_ScanStart();
+  Receive(Ascii("A222\r"));
+  OV410_1D_TC_EmlStart();
+  Receive(Ascii("M333\r"));
+  EXPECT_THAT(window_.TakeMessages(), testing::SizeIs(1));
+  EXPECT_EQ(Collect(), "1|222|UPC-A|A");
+  EXPECT_EQ(Collect(), "1|333|CODE39|M");
+  EXPECT_EQ(Collect(), "0|||?");
+}
+
 TEST_F(SerialEngineTest, DeliversNoPartOfALineThatIsTooLongOrCutShort) {
   Open(kWithoutLetters);
   OV410_1D_TC_ScanStart();

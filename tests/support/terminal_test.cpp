@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,16 +78,23 @@ InBackground::InBackground(std::function<void()> body) {
 }
 
 void InChildProcess(const std::function<void()>& body) {
+  // In seconds of real time, for the child and its exit. A child that hangs is killed, and fails.
+  constexpr unsigned kChildTimeLimit = 30;
   std::fflush(nullptr);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    alarm(kChildTimeLimit);
     EXPECT_NO_THROW(body());
     std::exit(::testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_EQ(status, 0) << "The child process failed.";
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+    ADD_FAILURE() << "The child process hung for " << kChildTimeLimit << " s.";
+  } else {
+    EXPECT_EQ(status, 0) << "The child process failed.";
+  }
 }
 
 }  // namespace ov410::test

@@ -59,7 +59,8 @@ class InBackground {
 };
 
 // Runs a function in a new process on the same terminal, which then exits as a program does, and
-// fails the test unless all went well there. Call it before this process has started any thread.
+// fails the test unless all went well there, within 30 s of real time: a child that hangs is
+// killed. Call it before this process has started any thread.
 void InChildProcess(const std::function<void()>& body);
 
 }  // namespace ov410::test

@@ -84,6 +84,20 @@ TEST_F(KwanTableTest, ARoundWhoseEndASettingDiscardsIsFollowedByTheNextAllTheSam
   EXPECT_EQ(KwIsRunTagRead(), 1);
 }
 
+// Only a write that discards input may have taken a round's end with it, so a long round that
+// nothing disturbs is left to end by itself.
+TEST_F(KwanInventoryTest, ARoundOfThreeSecondsIsNeitherRestartedNorRobbedOfATag) {
+  module_->SetInventoryTime(3000);
+  KwSetReadingInterval(10'000);
+  CollectTags();
+  EXPECT_EQ(KwBeginReadTag(), 1);
+  PumpFor(3100);
+  EXPECT_EQ(KwFinishReadTag(), 1);
+  EXPECT_THAT(module_->TakeTrace(), testing::EndsWith("905=1 #15 abort 200=1 #20"));
+  EXPECT_EQ(tags_.size(), module_->tags_reported());
+  EXPECT_GT(tags_.size(), 3000u);
+}
+
 TEST_F(KwanInventoryTest, ACallbackThatGivesZeroFinishesTheReading) {
   CollectTags([] { return 0; });
   KwBeginReadTag();

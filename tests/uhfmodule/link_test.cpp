@@ -53,6 +53,26 @@ TEST_F(KwanLinkTest, APacketCutByARegisterWriteMakesNoFalseTag) {
   EXPECT_THAT(tags_, ElementsAre(Hex("BBBBBBBB"), Hex("AAAACCCC")));
 }
 
+// The start of a packet whose rest never came neither joins the next ones nor keeps them back.
+TEST_F(KwanLinkTest, APacketCutShortIsDroppedAfterASilence) {
+  const Bytes tag = Tag("AAAAAAAA");
+  const Bytes cut(tag.begin(), tag.begin() + 6);
+  for (const bool to_callback : {false, true}) {
+    if (to_callback) CollectTags();
+    Receive(cut);
+    PumpFor(1500);
+    Receive(Tag("11111111") + Tag("22222222"));
+  }
+  std::vector<Bytes> table;
+  for (int index = 0; index < KwGetTagUIDCount(); ++index) {
+    Bytes id(KW_MAX_TAG_SIZE);
+    id.resize(KwGetTagUID(index, id.data()));
+    table.push_back(id);
+  }
+  EXPECT_THAT(table, ElementsAre(Hex("11111111"), Hex("22222222")));
+  EXPECT_THAT(tags_, ElementsAre(Hex("11111111"), Hex("22222222")));
+}
+
 TEST_F(KwanLinkTest, ALineErrorDelaysThePacketsByOnePoll) {
   CollectTags();
   device_->RaiseLineError(CE_FRAME);

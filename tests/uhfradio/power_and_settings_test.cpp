@@ -226,6 +226,35 @@ TEST_F(RadioSettingsTest, EachBandLetterChoosesItsRegionAndOnlySomeTakeAChannelM
   EXPECT_EQ(Setting('f'), "f55");
 }
 
+// Only where a setter reaches a radio call that needs the radio idle does it give an operation that
+// is about to end its moment: the radio takes a little while to end one that has been stopped.
+TEST_F(RadioSettingsTest, OnlyASetterThatNeedsTheRadioIdleWaitsForAStoppedOperation) {
+  const struct {
+    const char* what;
+    int (*set)();
+    bool waits;
+  } cases[] = {
+      {"a bad argument", [] { return OVKSUHF_SET_PowerControl(99); }, false},
+      {"a value that is only stored", [] { return OVKSUHF_SET_QValue(3); }, false},
+      {"a value taken at any time", [] { return OVKSUHF_SetAirDura(100, 100); }, false},
+      {"a channel", [] { return OVKSUHF_SET_CHNumber(2); }, true},
+      {"a power", [] { return OVKSUHF_SET_PowerControl(1); }, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OVKSUHF_ReadUID_TagSelect('y', nullptr), 1);
+    Sleep(0);
+    OVKSUHF_Stop();
+    const Stopwatch stopwatch;
+    c.set();
+    EXPECT_EQ(stopwatch.Elapsed() > 0, c.waits) << c.what;
+    TakeResults();
+  }
+  OVKSUHF_Close();
+  const Stopwatch stopwatch;
+  EXPECT_EQ(OVKSUHF_SET_PowerControl(1), 0);
+  EXPECT_EQ(stopwatch.Elapsed(), 0u) << "closed";
+}
+
 TEST_F(RadioSettingsTest, ARefusalIsReportedAndRefusedDefaultsCloseTheLibrary) {
   EXPECT_EQ(OVKSUHF_SET_Hopping('5'), 0);
   EXPECT_EQ(OVKSUHF_SetBand(9), 0);

@@ -46,6 +46,29 @@ TEST_F(ServiceUnloadingTest, FreeingWaitsForNoThreadAndLeavesTheServicesRunning)
   });
 }
 
+// The notification services of both, stopped through a second load after the last free, in the
+// middle of a resume or before their threads have even begun.
+TEST_F(ServiceUnloadingTest, AHundredResumesAndUnloadsLeaveNoThreadAndNoHandle) {
+  InChildProcess([] {
+    const std::size_t handles = OpenHandleCount();
+    for (int round = 0; round < 100; ++round) {
+      {
+        const LoadedLibrary platform(u"OV410Lib.dll");
+        const LoadedLibrary utility(u"OVUTIL.dll");
+        ASSERT_NE(OV410_FIND_EXPORT(platform, OV410_PowerNotifyEvent)(), nullptr);
+        ASSERT_NE(OV410_FIND_EXPORT(utility, OV_PowerNotifyEvent)(), nullptr);
+      }
+      if (round % 2) Sleep(0);
+      BroadcastPower(PBT_RESUME);
+      OV410_FIND_EXPORT(LoadedLibrary(u"OV410Lib.dll"), OV410_PowerNotifyClose)();
+      OV410_FIND_EXPORT(LoadedLibrary(u"OVUTIL.dll"), OV_PowerNotifyClose)();
+      ASSERT_FALSE(IsLibraryLoaded(u"OV410Lib.dll") || IsLibraryLoaded(u"OVUTIL.dll"));
+      ASSERT_EQ(RunningThreadCount(), 0u);
+      ASSERT_EQ(OpenHandleCount(), handles);
+    }
+  });
+}
+
 TEST_F(ServiceUnloadingTest, ClosedServicesLeaveOnlyTheThreadsThatLastUntilTheProcessExits) {
   InChildProcess([] {
     {

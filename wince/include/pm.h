@@ -15,7 +15,7 @@ typedef struct POWER_BROADCAST {
   DWORD Flags;
   DWORD Length;
   WCHAR SystemPowerState[1];
-} POWER_BROADCAST;
+} POWER_BROADCAST, *PPOWER_BROADCAST;
 
 /* Has the broadcasts of those kinds written to a message queue, until the request is stopped. */
 HANDLE WINAPI RequestPowerNotifications(HANDLE queue, DWORD kinds);

@@ -11,7 +11,8 @@
 extern "C" {
 #endif
 
-/* In characters, without the terminator. */
+/* In characters, without the terminator. These are Windows CE's lengths: its entry names and
+ * callback numbers are shorter than desktop Windows's, and so are the records that hold them. */
 #define RAS_MaxEntryName 20
 #define RAS_MaxDeviceType 16
 #define RAS_MaxDeviceName 128
@@ -21,6 +22,10 @@ extern "C" {
 #define UNLEN 256
 #define PWLEN 256
 #define DNLEN 15
+
+/* The records are packed to 4 bytes, as the system packs them: a handle after a DWORD lies at 4
+ * also where pointers are 8 bytes wide. */
+#pragma pack(push, 4)
 
 /* ---- Devices ---- */
 
@@ -48,7 +53,8 @@ DWORD WINAPI RasEnumDevices(RASDEVINFO* devices, LPDWORD size, LPDWORD count);
 #define RASNP_Ip 4u
 #define RASFP_Ppp 1u
 
-/* Only the fields that the kit uses. */
+/* Of the system's fields, only those that the kit uses, in the system's order: after the first two
+ * they lie elsewhere than in the system's record, which is larger. */
 typedef struct RASENTRY {
   DWORD dwSize;
   DWORD dwfOptions;
@@ -118,6 +124,7 @@ typedef struct RASCONN {
   WCHAR szEntryName[RAS_MaxEntryName + 1];
 } RASCONN;
 
+/* Without the fields that desktop Windows adds at the end. */
 typedef struct RASCONNSTATUS {
   DWORD dwSize;
   RASCONNSTATE rasconnstate;
@@ -143,6 +150,8 @@ DWORD WINAPI RasEnumConnections(RASCONN* connections, LPDWORD size, LPDWORD coun
 /* A connection whose link is lost reads RASCS_Disconnected until it is hung up. */
 DWORD WINAPI RasGetConnectStatus(HRASCONN connection, RASCONNSTATUS* status);
 DWORD WINAPI RasHangUp(HRASCONN connection);
+
+#pragma pack(pop)
 
 #ifdef __cplusplus
 }

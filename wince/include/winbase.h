@@ -62,6 +62,7 @@ DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_for_all,
                                     DWORD milliseconds);
 
+/* The layer's own lock, smaller than the system's: only these calls read its fields. */
 typedef struct CRITICAL_SECTION {
   DWORD OwnerThread;
   DWORD LockCount;

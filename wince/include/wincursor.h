@@ -7,8 +7,8 @@
 extern "C" {
 #endif
 
-#define IDC_ARROW ((LPCWSTR)32512)
-#define IDC_WAIT ((LPCWSTR)32514)
+#define IDC_ARROW ((LPWSTR)32512)
+#define IDC_WAIT ((LPWSTR)32514)
 
 /* Only the system's own cursors exist. */
 HCURSOR WINAPI LoadCursorW(HINSTANCE, LPCWSTR name);

@@ -33,7 +33,9 @@ typedef enum INTERNET_SCHEME {
   INTERNET_SCHEME_HTTPS = 4
 } INTERNET_SCHEME;
 
-/* The caller supplies both buffers with their capacities, which become the lengths of the texts. */
+/* Only the parts that the kit reads, so that only the first field lies where the system has it: no
+ * text of the scheme, user name, password or extra information. The caller supplies both buffers
+ * with their capacities, which become the lengths of the texts. */
 typedef struct URL_COMPONENTSW {
   DWORD dwStructSize;
   INTERNET_SCHEME nScheme;

@@ -7,8 +7,9 @@
 extern "C" {
 #endif
 
-#define HKEY_CURRENT_USER ((HKEY)(UINT_PTR)0x80000001u)
-#define HKEY_LOCAL_MACHINE ((HKEY)(UINT_PTR)0x80000002u)
+/* Negative numbers, as wide as a pointer. */
+#define HKEY_CURRENT_USER ((HKEY)(LONG_PTR)(LONG)0x80000001u)
+#define HKEY_LOCAL_MACHINE ((HKEY)(LONG_PTR)(LONG)0x80000002u)
 
 /* Windows CE accepts an access mask and does not enforce it. */
 #define KEY_READ 0x20019u

@@ -65,8 +65,16 @@ typedef struct COMMTIMEOUTS {
   DWORD WriteTotalTimeoutConstant;
 } COMMTIMEOUTS;
 
+/* Only the queues are counted: no flow control holds a transfer here, so the flags read 0. */
 typedef struct COMSTAT {
-  DWORD fReserved;
+  DWORD fCtsHold : 1;
+  DWORD fDsrHold : 1;
+  DWORD fRlsdHold : 1;
+  DWORD fXoffHold : 1;
+  DWORD fXoffSent : 1;
+  DWORD fEof : 1;
+  DWORD fTxim : 1;
+  DWORD fReserved : 25;
   DWORD cbInQue;
   DWORD cbOutQue;
 } COMSTAT;

@@ -12,7 +12,8 @@ extern "C" {
 #define WSASYSNOTREADY 10091
 #define WSANOTINITIALISED 10093
 
-/* A version has its major number in the low byte. */
+/* Only the versions, at the system's offsets: there are no sockets to describe. A version has its
+ * major number in the low byte. */
 typedef struct WSADATA {
   WORD wVersion;
   WORD wHighVersion;

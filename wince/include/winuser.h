@@ -116,7 +116,8 @@ LRESULT WINAPI DispatchMessageW(const MSG* message);
 #define QS_POSTMESSAGE 0x08u
 #define QS_TIMER 0x10u
 #define QS_SENDMESSAGE 0x40u
-#define QS_ALLINPUT (QS_POSTMESSAGE | QS_TIMER | QS_SENDMESSAGE)
+/* With the kinds of input that never come here: keys, the mouse, painting and hot keys. */
+#define QS_ALLINPUT 0xFFu
 
 #define MWMO_INPUTAVAILABLE 0x4u
 

@@ -29,7 +29,6 @@ CECALLS_API BOOL WINAPI KernelIoControl(DWORD dwIoControlCode, LPVOID lpInBuf, D
 /* ---- Message queues (msgqueue.h) ---- */
 
 #define MSGQUEUE_NOPRECOMMIT 0x00000001
-#define MSGQUEUE_ALLOW_BROKEN 0x00000002
 
 typedef struct MSGQUEUEOPTIONS_OS {
   DWORD dwSize;
@@ -52,8 +51,6 @@ CECALLS_API BOOL WINAPI CloseMsgQueue(HANDLE hMsgQ);
 
 #define PBT_TRANSITION 0x00000001
 #define PBT_RESUME 0x00000002
-#define PBT_POWERSTATUSCHANGE 0x00000004
-#define PBT_POWERINFOCHANGE 0x00000008
 
 typedef struct _POWER_BROADCAST {
   DWORD Message;
