@@ -248,6 +248,9 @@ TEST_F(ThreadsTest, CreatingANamedMutexAndOwningItIsOneStep) {
 // A child that makes again a name that its parent made before the fork has a mutex of its own,
 // which the parent's owns.
 TEST_F(ThreadsTest, AForkedChildDoesNotShareItsParentsHoldOfANamedMutex) {
+#if defined(__arm__)
+  GTEST_SKIP() << "qemu-user fails when the child of a fork with threads starts one.";
+#endif
   const UniqueHandle mutex(CreateMutexW(nullptr, TRUE, u"parent's"));
   InChildProcess([] {
     const UniqueHandle again(CreateMutexW(nullptr, FALSE, u"parent's"));
