@@ -66,6 +66,7 @@ check-windows:
 	$(call build,windows,$(WINDOWS_PACKAGES))
 	$(call build,windows-i686,$(WINDOWS_PACKAGES))
 	tools/check-windows-dlls build/windows
+	tools/check-public-headers
 	tools/check-declarations
 	$(call build,default,,device_peer web_peer)
 	tools/check-on-wine build/windows build/default

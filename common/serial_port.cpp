@@ -1,5 +1,6 @@
 #include "common/serial_port.h"
 
+#include "common/stopwatch.h"
 #include "common/unique_handle.h"
 
 namespace ov410 {
@@ -56,6 +57,18 @@ std::optional<std::uint8_t> SerialPort::ReadByte() {
   std::uint8_t byte = 0;
   const auto read = Read({&byte, 1});
   return read && !read->empty() ? std::optional(byte) : std::nullopt;
+}
+
+std::optional<ByteView> SerialPort::ReadArriving(std::span<std::uint8_t> buffer,
+                                                 const StopSignal& stop) {
+  while (!stop.Requested()) {
+    const Stopwatch read_time;
+    const auto bytes = Read(buffer);
+    if (!bytes || !bytes->empty()) return bytes;
+    // A port that gives nothing without waiting is not in that form; this loop must not spin.
+    if (read_time.Elapsed() < kReaderPatience / 2) stop.Sleep(kReaderPatience);
+  }
+  return std::nullopt;
 }
 
 bool SerialPort::WaitForCharacter() {

@@ -8,11 +8,22 @@
 #include <span>
 
 #include "common/bytes.h"
+#include "common/worker_thread.h"
 
 namespace ov410 {
 
+// The longest that a thread which reads a port waits in one read, and so the longest that it takes
+// to see a request to stop. Closing the port does not end a read everywhere: on desktop Windows
+// the close of a synchronous handle waits for the read, and under Wine the read goes on.
+inline constexpr DWORD kReaderPatience = 50;
+
+// The time-outs of a port that a thread reads: a read returns at once with whatever has come, and
+// otherwise with the first byte to come within kReaderPatience, or with none.
+inline constexpr COMMTIMEOUTS kReadWhatComes = {MAXDWORD, MAXDWORD, kReaderPatience, 0, 0};
+
 // A serial port, opened for reading and writing and not shared. Any thread may use it at any time:
-// on a closed port everything fails, and closing wakes a thread that waits on it.
+// on a closed port everything fails. A thread that reads it must not count on the close to end its
+// read: it reads with kReadWhatComes.
 //
 // A port whose device is gone fails at once, so a loop that tries again must pause first.
 class SerialPort {
@@ -46,6 +57,10 @@ class SerialPort {
 
   // Nothing if the read failed or timed out.
   std::optional<std::uint8_t> ReadByte();
+
+  // For a thread that reads a port with kReadWhatComes: the bytes that have come, once at least one
+  // has. Nothing if a read failed or the thread was asked to stop meanwhile.
+  std::optional<ByteView> ReadArriving(std::span<std::uint8_t> buffer, const StopSignal& stop);
 
   // Waits for the next event of the mask, and says whether it was a received character.
   bool WaitForCharacter();

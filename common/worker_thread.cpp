@@ -19,7 +19,7 @@ namespace {
 std::atomic<bool> library_ending = false;
 
 // Made at the first start of a thread, later than the library's global objects, and so destroyed
-// before any of them.
+// before any of them. (Made at load, its place among them would depend on the linker.)
 struct EndOfLibrary {
   ~EndOfLibrary() { library_ending = true; }
 };

@@ -70,7 +70,8 @@ class WorkerThread {
   // The handle of the running thread, which stays this object's; otherwise null.
   HANDLE handle() const;
 
-  // A body that waits on a port is woken by closing the port, between RequestStop and Join.
+  // A body sees the request between two waits. One that reads a port must read it with a time-out
+  // (common/serial_port.h): closing the port does not end a read that waits on every system.
   void RequestStop();
 
   // Waits until the body has returned, and meanwhile answers messages sent to the calling thread.

@@ -59,7 +59,9 @@ static void ReadForAMoment(HWND window) {
 }
 
 int main(void) {
-  HWND window = CreateWindowExW(0, TEXT("static"), TEXT(""), 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL);
+  /* Wide text is UTF-16, which u"..." gives wherever WCHAR is 16 bits wide; L"..." would not do on
+   * a host whose wchar_t has 32, and TEXT(...) is wide only with UNICODE defined. */
+  HWND window = CreateWindowExW(0, u"static", u"", 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL);
   if (!window) {
     fputs("There is no window for the reader's messages.\n", stderr);
     return 1;

@@ -7,11 +7,9 @@
 namespace ov410::readerfront {
 namespace {
 
-constexpr COMMTIMEOUTS kTimeouts = {.ReadIntervalTimeout = MAXDWORD,
-                                    .ReadTotalTimeoutMultiplier = 1,
-                                    .ReadTotalTimeoutConstant = 500,
-                                    .WriteTotalTimeoutMultiplier = 0,
-                                    .WriteTotalTimeoutConstant = 0};
+// How long a reply may take: this, and a millisecond for each byte that it may hold.
+constexpr DWORD kReplyTime = 500;
+constexpr DWORD kReplyTimeForEachByte = 1;
 
 // A line on which nothing arrives for this long has fallen quiet.
 constexpr DWORD kQuietTime = 20;
@@ -27,14 +25,13 @@ bool ModulePort::Open(const WCHAR* name, DWORD baud_rate) {
   if (!port_.Open(name)) return false;
   const auto state = port_.GetState();
   const bool ready = state && port_.SetState(WithoutFlowControl(With8N1(*state, baud_rate))) &&
-                     port_.SetTimeouts(kTimeouts);
+                     port_.SetTimeouts(kReadWhatComes);
   if (!ready) Close();
   return ready;
 }
 
 Bytes ModulePort::Receive(const IsComplete& is_complete, std::size_t limit) {
-  const DWORD timeout =
-      kTimeouts.ReadTotalTimeoutConstant + kTimeouts.ReadTotalTimeoutMultiplier * limit;
+  const DWORD timeout = kReplyTime + kReplyTimeForEachByte * limit;
   const Stopwatch stopwatch;
   Bytes received;
   std::size_t judged = 0;  // How many bytes were last found not to be enough.
@@ -58,12 +55,8 @@ Bytes ModulePort::Receive(const IsComplete& is_complete, std::size_t limit) {
 std::optional<std::uint8_t> ModulePort::NextByte(const StopSignal& stop) {
   while (IsOpen() && !stop.Requested()) {
     std::uint8_t byte = 0;
-    const auto read = port_.Read({&byte, 1});
-    if (!read) {
-      stop.Sleep(kPauseAfterFailure);
-    } else if (!read->empty()) {
-      return byte;
-    }
+    if (port_.ReadArriving({&byte, 1}, stop)) return byte;
+    stop.Sleep(kPauseAfterFailure);
   }
   return std::nullopt;
 }

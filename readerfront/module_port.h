@@ -31,11 +31,12 @@ class ModulePort {
   void PurgeTx() { port_.Purge(PURGE_TXCLEAR); }
   void PurgeRx() { port_.Purge(PURGE_RXCLEAR); }
 
-  // What arrives within the port's time-out for `limit` bytes. It does not sit out the rest of that
-  // time once the reply is complete and the line has fallen quiet.
+  // What arrives within the time that a reply of `limit` bytes may take. It does not sit out the
+  // rest of that time once the reply is complete and the line has fallen quiet.
   Bytes Receive(const IsComplete& is_complete, std::size_t limit = kLongestReply);
 
-  // For a reading thread: waits for a byte. Nothing once it is asked to stop or the port is closed.
+  // For a reading thread: waits for a byte, looking at the stop signal every kReaderPatience.
+  // Nothing once it is asked to stop or the port is closed.
   std::optional<std::uint8_t> NextByte(const StopSignal& stop);
 
   // Makes a thread in NextByte look at its stop signal now, and not after the time-out.

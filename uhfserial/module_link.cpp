@@ -93,13 +93,16 @@ void ModuleLink::ForgetInput() {
 }
 
 void ModuleLink::UhfReaderThread(const StopSignal& stop) {
+  std::uint8_t byte = 0;
   while (!stop.Requested()) {
-    if (const auto byte = port_.ReadByte()) {
-      Receive(*byte);
+    if (port_.ReadArriving({&byte, 1}, stop)) {
+      Receive(byte);
     } else if (!stop.Requested()) {
+      // What was collected is broken; the port is tried again once it gives a byte.
       ForgetInput();
-      while (stop.Sleep(kPauseAfterFailure) && !port_.WaitForCharacter()) {
+      while (stop.Sleep(kPauseAfterFailure) && !port_.ReadArriving({&byte, 1}, stop)) {
       }
+      if (!stop.Requested()) Receive(byte);
     }
   }
 }

@@ -20,7 +20,7 @@ bool OpenModulePort(SerialPort& port) {
     DebugOutput("\t\t[mQRBX]\tg_hCom == INVALID_HANDLE_VALUE\t\n");
     return false;
   }
-  const auto state = port.SetTimeouts({}) ? port.GetState() : std::nullopt;
+  const auto state = port.SetTimeouts(kReadWhatComes) ? port.GetState() : std::nullopt;
   if (!state) {
     port.Close();
     return false;

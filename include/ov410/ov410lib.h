@@ -1,10 +1,18 @@
 /* OV410Lib: the terminal's hardware. Lines and switches, module power, radios, keys, barcode
  * engines, 13.56 MHz readers and the printer.
  *
+ * On desktop Windows, define WIN32_LEAN_AND_MEAN before the first <windows.h>, or before this
+ * header if it comes first. Without it <windows.h> brings the print spooler, whose OpenPrinter and
+ * ClosePrinter are other functions than this library's; the terminal's <windows.h> has none.
+ *
  * Sizes of text buffers count wide characters and include the terminator. */
 #pragma once
 
 #include <windows.h>
+
+#ifdef _WINSPOOL_
+#error "ov410lib.h: define WIN32_LEAN_AND_MEAN before <windows.h>: its print spooler clashes"
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -624,8 +632,10 @@ void RF1356_SM_ReadCMD(void);
 
 /* Waits 1200 ms for the printer and opens COM6, COM8 or COM9, after closing a port that it had
  * open. Gives 1, or 0 on failure; call ClosePrinter in either case. */
+#ifndef _WINSPOOL_ /* Which the error at the top has named. */
 int OpenPrinter(int port_number);
 void ClosePrinter(void);
+#endif
 
 /* Resets the printer, which also forgets its image. */
 int PrintInit(void);

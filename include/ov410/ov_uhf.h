@@ -6,7 +6,14 @@
  *
  * With either, a tag or data that was read is announced to the window with UHF_MSG_LONGDATA, and an
  * outcome with UHF_MSG_RESULT. Answer each with OV_UHF_GET_RESULT, and promptly: the radio pauses
- * until its tag has been fetched, and the serial module replaces it with the next. */
+ * until its tag has been fetched, and the serial module replaces it with the next.
+ *
+ * A tag's text from an inventory begins with its PC word, four hexadecimal digits, and the EPC
+ * follows; the radio may append the signal strength, from a ',' on. A `mask` picks the tags whose
+ * EPC, without the PC word, begins with its hexadecimal digits. So the mask that picks a tag just
+ * read is its text without the first four digits and without anything from a ',' on. Passed back
+ * whole, the text picks no tag, and the read goes on until it is stopped or the scan time of
+ * OV_UHF_SET_Timeout, which is unlimited at first, has passed. */
 #pragma once
 
 #include <ov410/uhf.h>

@@ -17,9 +17,12 @@
  * Power", "Non-specific Error", "Access Timeout", "Bad Access Password", "Not Detect", "Check
  * Antenna", "Try after cooled", and a longer text for a tag error that is not known.
  *
- * A `mask` picks the tags whose EPC begins with its digits, of which the first 64 count; null or
- * empty picks any tag. A null password stands for 0. Text that is not hexadecimal is an "Invalid
- * Parameter", and nothing is sent. Flags are true unless they are 0. */
+ * A tag's text from an inventory begins with its PC word, four hexadecimal digits, and the EPC
+ * follows; in RSSI mode the signal strength comes after, from a ',' on. A `mask` picks the tags
+ * whose EPC, without the PC word, begins with its hexadecimal digits, of which the first 64 count;
+ * null or empty picks any tag. So the mask that picks a tag just read is its text without the first
+ * four digits and without anything from a ',' on. A null password stands for 0. Text that is not
+ * hexadecimal is an "Invalid Parameter", and nothing is sent. Flags are true unless they are 0. */
 #pragma once
 
 #include <ov410/uhf.h>

@@ -3,11 +3,11 @@
  *
  *     tlvxStartTlvxSvc();
  *     int id = tlvxCreateTlvxMgr();
- *     tlvxSetConnectionInfo(id, TEXT("https://example.com/service"), 60);
- *     tlvxSetMethodName(id, TEXT("FindAsset"));
+ *     tlvxSetConnectionInfo(id, L"https://example.com/service", 60);
+ *     tlvxSetMethodName(id, L"FindAsset");
  *     tlvxSetParamFieldCount(id, 1);
  *     tlvxAddParam(id, epc);
- *     if (tlvxExecuteMethod(id)) Show(tlvxDATA_GetFieldAtName(id, TEXT("OWNER")));
+ *     if (tlvxExecuteMethod(id)) Show(tlvxDATA_GetFieldAtName(id, L"OWNER"));
  *     tlvxCloseTlvxSvc();
  *
  * Everything runs on the caller's thread, and the library is for one thread at a time.

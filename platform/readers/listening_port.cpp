@@ -10,7 +10,7 @@ ListeningPort::ListeningPort(CriticalSection& lock, Listener listener)
 ListeningPort::SetUp ListeningPort::Open(const WCHAR* name, DWORD baud_rate, void (*adjust)(DCB&)) {
   Close();
   if (!port_.Open(name)) return SetUp::kNoPort;
-  if (!port_.SetTimeouts({})) return SetUp::kNoTimeouts;
+  if (!port_.SetTimeouts(kReadWhatComes)) return SetUp::kNoTimeouts;
   auto state = port_.GetState();
   if (!state) return SetUp::kNoState;
   if (adjust) adjust(*state);
@@ -38,42 +38,54 @@ void ListeningPort::HangUp() {
 
 void ListeningPort::Purge() {
   const Lock lock(lock_);
+  ++purges_;
   port_.Purge();
 }
 
 ListeningPort::Sequel ListeningPort::AwaitNextEvent() {
-  return [this](const StopSignal&) { port_.WaitForCharacter(); };
+  return [this](const StopSignal& stop) {
+    // The bytes that are there now wait for the next to come, and are then handled first.
+    if (const auto status = port_.QueryStatus(); status && status->bytes_waiting > 0) {
+      Bytes there(status->bytes_waiting);
+      if (const auto read = port_.Read(there)) Hold(*read);
+    }
+    std::uint8_t next = 0;
+    if (port_.ReadArriving({&next, 1}, stop)) Hold({&next, 1});
+  };
+}
+
+void ListeningPort::Hold(ByteView bytes) {
+  const unsigned purges = purges_;
+  for (const std::uint8_t byte : bytes) held_.push_back({byte, purges});
 }
 
 void ListeningPort::Listen(const StopSignal& stop) {
   while (!stop.Requested()) {
-    if (port_.WaitForCharacter() && HandleWaitingBytes(stop)) continue;
-    if (!stop.Sleep(kPauseAfterFailure)) break;
+    std::uint8_t byte = 0;
+    if (held_.empty() && port_.ReadArriving({&byte, 1}, stop)) Hold({&byte, 1});
+    if (!held_.empty()) {
+      const Held taken = held_.front();
+      held_.pop_front();
+      Sequel sequel;
+      {
+        const Lock lock(lock_);
+        if (stop.Requested()) break;
+        if (taken.purges != purges_) continue;  // It came before that purge.
+        sequel = listener_.on_byte(lock, taken.byte);
+      }
+      if (sequel) sequel(stop);
+      continue;
+    }
+    if (stop.Requested() || !stop.Sleep(kPauseAfterFailure)) break;
 
     // What has come in during the pause is the rest of the broken answer.
     const Lock lock(lock_);
     port_.Purge(PURGE_RXCLEAR);
     listener_.on_failure();
   }
+  held_.clear();
   const Lock lock(lock_);
   listener_.on_end();
-}
-
-// Gives false if the port fails or the thread is to stop.
-bool ListeningPort::HandleWaitingBytes(const StopSignal& stop) {
-  for (;;) {
-    Sequel sequel;
-    {
-      const Lock lock(lock_);
-      const auto status = port_.QueryStatus();
-      if (!status || stop.Requested()) return false;
-      if (status->bytes_waiting == 0) return true;
-      const auto byte = port_.ReadByte();  // It is there, so this does not wait.
-      if (!byte) return false;
-      sequel = listener_.on_byte(lock, *byte);
-    }
-    if (sequel) sequel(stop);
-  }
 }
 
 }  // namespace ov410::platform

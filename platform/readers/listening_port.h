@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 #include "common/bytes.h"
@@ -14,9 +16,10 @@ namespace ov410::platform {
 
 // A serial port with a thread that hands each received byte to a driver.
 //
-// The thread takes a byte from the port and handles it in one hold of the driver's lock. So a
-// driver that purges the port and changes its state under that lock never sees an older byte.
-// Declare the port after all that the listener uses.
+// The thread reads the port in short waits, and handles each byte in one hold of the driver's
+// lock. A byte that it has read before a Purge is dropped, so a driver that purges the port and
+// changes its state under that lock never sees an older byte. Declare the port after all that the
+// listener uses.
 class ListeningPort {
  public:
   // What the thread does before the next byte, without the lock: anything that waits.
@@ -37,7 +40,7 @@ class ListeningPort {
   ListeningPort(CriticalSection& lock, Listener listener);
   ~ListeningPort() { Close(); }
 
-  // Opens the port with 8N1 and no time-outs; `adjust` may change its other settings.
+  // Opens the port with 8N1 and kReadWhatComes; `adjust` may change its other settings.
   // Open and Close wait for an earlier thread to end: call them without the lock.
   SetUp Open(const WCHAR* name, DWORD baud_rate, void (*adjust)(DCB&) = nullptr);
   void Close();
@@ -50,16 +53,24 @@ class ListeningPort {
   bool Write(ByteView bytes) { return port_.Write(bytes); }
   void Purge();
 
-  // A sequel that leaves the bytes which have arrived in the port until it signals more.
+  // A sequel that leaves the bytes which have arrived in the port until one more comes.
   Sequel AwaitNextEvent();
 
  private:
+  // A byte that the thread has read, with the number of purges before it was.
+  struct Held {
+    std::uint8_t byte;
+    unsigned purges;
+  };
+
   void Listen(const StopSignal& stop);
-  bool HandleWaitingBytes(const StopSignal& stop);
+  void Hold(ByteView bytes);
 
   CriticalSection& lock_;
   const Listener listener_;
   SerialPort port_;
+  std::atomic<unsigned> purges_ = 0;
+  std::deque<Held> held_;  // Only the thread's.
   WorkerThread thread_;
 };
 

@@ -13,7 +13,7 @@ bool FramedEngine::Open(HWND window) {
   constexpr DWORD kBaudRate = 19200;
   if (port_.IsOpen()) return false;
   NewScanPowerUp();
-  const auto state = OpenEnginePort(port_, COMMTIMEOUTS{});
+  const auto state = OpenEnginePort(port_, kReadWhatComes);
   const bool reading =
       state && StartEnginePort(port_, ForBinaryData(With8N1(*state, kBaudRate))) &&
       reader_.Start([this, window](const StopSignal& stop) { NewScanReadThread(window, stop); });
@@ -49,11 +49,12 @@ bool FramedEngine::SendAbort() {
 void FramedEngine::NewScanReadThread(HWND window, const StopSignal& stop) {
   FrameReader frames;
   while (!stop.Requested()) {
-    const auto byte = port_.ReadByte();
-    if (!byte) {
+    std::uint8_t byte = 0;
+    if (!port_.ReadArriving({&byte, 1}, stop)) {
+      if (stop.Requested()) break;
       frames = {};
       stop.Sleep(kPauseAfterFailure);
-    } else if (const auto frame = frames.Add(*byte)) {
+    } else if (const auto frame = frames.Add(byte)) {
       Handle(*frame, window);
     }
   }

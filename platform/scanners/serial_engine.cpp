@@ -33,7 +33,7 @@ COMMTIMEOUTS TimeoutsForEachByte(DWORD milliseconds) {
 SerialEngine::~SerialEngine() { CloseEnginePort(port_, reader_); }
 
 bool SerialEngine::OpenWithReadThread() {
-  if (!OpenPort(COMMTIMEOUTS{})) return false;
+  if (!OpenPort(kReadWhatComes)) return false;
   if (!reader_.Start([this](const StopSignal& stop) { Scan1DReadThread(stop); })) {
     port_.Close();
     return false;
@@ -98,7 +98,9 @@ std::optional<Barcode> SerialEngine::ScanAndWait() {
 
 bool SerialEngine::SetReadTimeout(DWORD milliseconds) {
   read_timeout_ = std::max(milliseconds, kShortestReadTimeout);
-  return port_.SetTimeouts(TimeoutsForEachByte(read_timeout_));
+  // The time-out is for the reads that wait for one scan; the read thread keeps its own.
+  return port_.SetTimeouts(reader_.IsRunning() ? kReadWhatComes
+                                               : TimeoutsForEachByte(read_timeout_));
 }
 
 bool SerialEngine::OpenPort(const COMMTIMEOUTS& timeouts) {
@@ -141,7 +143,7 @@ void SerialEngine::Scan1DReadThread(const StopSignal& stop) {
   for (;;) {
     const Stopwatch silence;
     std::uint8_t byte = 0;
-    const auto received = port_.Read({&byte, 1});
+    const auto received = port_.ReadArriving({&byte, 1}, stop);
     if (stop.Requested()) return;
     if (!received) {
       lines.NoteGap();

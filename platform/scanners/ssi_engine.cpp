@@ -15,10 +15,6 @@ namespace ov410::platform {
 namespace {
 
 constexpr DWORD kBaudRate = 9600;
-// A read returns as soon as bytes have come, however long that takes. The system reads it so only
-// with a constant below MAXDWORD: with MAXDWORD itself a read would wait until its buffer is full.
-constexpr COMMTIMEOUTS kReadWhatIsThere = {MAXDWORD, MAXDWORD, MAXDWORD - 1, 0, 0};
-
 // In milliseconds.
 constexpr DWORD kResponseLimit = 3000;
 constexpr DWORD kPauseBetweenSteps = 100;
@@ -88,7 +84,7 @@ Barcode SsiEngine::SsiFetchDecode() {
 
 bool SsiEngine::SsiOpenPort() {
   if (!port_.Open(kEnginePort)) return FailedTo("create scaner port");
-  if (!port_.SetTimeouts(kReadWhatIsThere)) return FailedTo("SetCommTimeouts");
+  if (!port_.SetTimeouts(kReadWhatComes)) return FailedTo("SetCommTimeouts");
   const auto state = port_.GetState();
   if (!state) return FailedTo("GetCommState");
   return StartEnginePort(port_, ForBinaryData(With8N1(*state, kBaudRate)));
@@ -154,16 +150,8 @@ void SsiEngine::SsiReadThread(const StopSignal& stop) {
 }
 
 std::optional<ByteView> SsiEngine::Receive(std::span<std::uint8_t> buffer, const StopSignal& stop) {
-  // What the last read had no room for raises no event of its own.
-  const auto status = port_.QueryStatus();
-  const bool bytes_waiting = status && status->bytes_waiting > 0;
-  if (!bytes_waiting && !port_.WaitForCharacter()) return std::nullopt;
-
-  const auto bytes = port_.Read(buffer);
+  const auto bytes = port_.ReadArriving(buffer, stop);
   if (!bytes && !stop.Requested()) FailedTo("read comm data");
-  if (bytes && bytes->empty()) {
-    OutputDebugStringW(TEXT("BQUE. 큐에 쓰려는 데이터나 데이터길이가 유효하지 않습니다.\n"));
-  }
   return bytes;
 }
 

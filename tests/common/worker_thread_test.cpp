@@ -87,14 +87,14 @@ TEST_F(WorkerThreadTest, TheLibraryMayBeFreedAtAnyMomentAroundTheEndOfItsWorker)
   InChildProcess([] {
     alarm(120);  // A hang fails.
     std::minstd_rand random(std::random_device{}());
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 1000; ++round) {
       LoadedLibrary library(u"worker_probe.dll");
       const UniqueHandle go(CreateEventW(nullptr, TRUE, FALSE, nullptr));
       const auto start = library.Find<BOOL(HANDLE)>(u"WorkerProbeStart");
       ASSERT_NE(start, nullptr);
       ASSERT_TRUE(start(go.get()));
       SetEvent(go.get());
-      std::this_thread::sleep_for(std::chrono::microseconds(random() % 1000));
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
       library.Free();
       while (RunningThreadCount() > 0) Sleep(1);
       ASSERT_FALSE(wince::control::IsLibraryLoaded(u"worker_probe.dll")) << "round " << round;

@@ -113,7 +113,10 @@ TEST_F(LinkTest, OpensThePortAndAsksForTheFirmware) {
   EXPECT_THAT(window_.TakeMessages(), ElementsAre(kData));
   const PortSettings settings = SettingsOfPort(9).value();
   EXPECT_EQ(settings.state.BaudRate, 115200u);
-  EXPECT_EQ(settings.timeouts.ReadIntervalTimeout + settings.timeouts.ReadTotalTimeoutConstant, 0u);
+  // The reader thread's reads return with what has come, or after a short wait for the first byte.
+  EXPECT_EQ(settings.timeouts.ReadIntervalTimeout, MAXDWORD);
+  EXPECT_EQ(settings.timeouts.ReadTotalTimeoutMultiplier, MAXDWORD);
+  EXPECT_EQ(settings.timeouts.ReadTotalTimeoutConstant, 50u);
 
   EXPECT_EQ(OV410UHF_Open(), 0);
   EXPECT_EQ(TextOf(OV410UHF_GetFirmwareVersion), u"83");

@@ -8,6 +8,8 @@
 #include "common/file.h"
 #include "common/this_library.h"
 
+extern "C" void EntryProbeCallThroughC(void (*call)(void*), void* argument);
+
 namespace ov410::test {
 namespace {
 
@@ -44,6 +46,33 @@ DWORD WINAPI RunHeldThread(LPVOID parameter) {
   FreeLibraryAndExitThread(held.library, 0);
 }
 
+// Frames that a thread leaves through FreeLibraryAndExitThread, none of which may see it go.
+constexpr DWORD kLeavingExitCode = 7;
+
+struct NotedAtUnwinding {
+  ~NotedAtUnwinding() { Note("unwound"); }
+};
+
+[[noreturn]] void LeaveWithoutThrowing(HMODULE library) noexcept {
+  FreeLibraryAndExitThread(library, kLeavingExitCode);
+}
+
+void LeaveInsideCatchAll(void* library) {
+  try {
+    const NotedAtUnwinding local;
+    LeaveWithoutThrowing(static_cast<HMODULE>(library));
+  } catch (...) {
+    Note("caught");
+  }
+  Note("returned");
+}
+
+DWORD WINAPI Leave(LPVOID library) {
+  EntryProbeCallThroughC(LeaveInsideCatchAll, library);
+  Note("returned to the start");
+  return 0;
+}
+
 DWORD WINAPI Pause(LPVOID) {
   Sleep(10);
   return 0;
@@ -63,12 +92,30 @@ extern "C" [[gnu::visibility("default")]] DWORD EntryProbeName(WCHAR* name, DWOR
   return GetModuleFileNameW(ov410::test::this_library, name, capacity);
 }
 
+// The instance that DllMain was given.
+extern "C" [[gnu::visibility("default")]] HINSTANCE EntryProbeInstance() {
+  return ov410::test::this_library;
+}
+
 // Starts a thread that holds this library until `go` is set, and then lets go of it as it ends.
 extern "C" [[gnu::visibility("default")]] HANDLE EntryProbeStartHeldThread(HANDLE go) {
   const HMODULE library = ov410::HoldThisLibrary();
   if (!library) return nullptr;
   return CreateThread(nullptr, 0, ov410::test::RunHeldThread,
                       new ov410::test::HeldThread{library, go}, 0, nullptr);
+}
+
+// Starts a thread that holds this library and lets go of it through frames of C, of C++ with a
+// catch (...), and of a noexcept function, with exit code 7.
+extern "C" [[gnu::visibility("default")]] HANDLE EntryProbeStartLeavingThread() {
+  const HMODULE library = ov410::HoldThisLibrary();
+  if (!library) return nullptr;
+  return CreateThread(nullptr, 0, ov410::test::Leave, library, 0, nullptr);
+}
+
+// Lets the calling thread go through the same frames.
+extern "C" [[gnu::visibility("default")]] void EntryProbeLeaveThisThread() {
+  ov410::test::Leave(ov410::HoldThisLibrary());
 }
 
 // Starts a thread that holds nothing, and that the detach then waits for.

@@ -1,6 +1,14 @@
+#include <sys/wait.h>
+#include <unistd.h>
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "common/loaded_library.h"
 #include "common/this_library.h"
@@ -49,6 +57,28 @@ TEST_F(LibraryEntryTest, ALibraryIsNamedAsItIsLoaded) {
   TakeLog();
 }
 
+// Every load of a library gives its instance, which its DllMain is given, and counts a reference.
+TEST_F(LibraryEntryTest, EveryLoadGivesTheInstanceAndCountsAReference) {
+  const HMODULE first = LoadLibraryW(u"entry_probe_a.dll");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(LoadLibraryW(u"entry_probe_a.dll"), first);
+  const auto instance = FunctionAt<HINSTANCE()>(GetProcAddressW(first, u"EntryProbeInstance"));
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance(), first);
+  WCHAR name[MAX_PATH] = {};
+  EXPECT_EQ(GetModuleFileNameW(first, name, MAX_PATH), 17u);
+  EXPECT_EQ(std::u16string(name), u"entry_probe_a.dll");
+
+  EXPECT_TRUE(FreeLibrary(first));
+  EXPECT_TRUE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
+  EXPECT_TRUE(FreeLibrary(first));
+  EXPECT_FALSE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
+  EXPECT_FALSE(FreeLibrary(first));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
+  EXPECT_EQ(GetProcAddressW(first, u"EntryProbeInstance"), nullptr);
+  TakeLog();
+}
+
 TEST_F(LibraryEntryTest, TheProgramHasAnInstanceOfItsOwn) {
   const HMODULE program = GetModuleHandleW(nullptr);
   EXPECT_EQ(program, ThisLibrary());
@@ -75,6 +105,120 @@ TEST_F(LibraryEntryTest, AThreadThatHoldsItsLibraryUnloadsItAsItEnds) {
 
   SetEvent(go.get());
   EXPECT_EQ(WaitForSingleObject(thread.get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_FALSE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
+  EXPECT_EQ(TakeLog(), "a detached\na destroyed second\na destroyed\n");
+}
+
+// A thread that lets go of its library just as the process exits either unloads it before the exit
+// begins or leaves it to the exit, which then detaches it. Either way it is detached once, before
+// its objects are destroyed.
+TEST_F(LibraryEntryTest, ALibraryLetGoOfAsTheProcessExitsIsDetachedOnceBeforeItIsDestroyed) {
+  const std::string attached = "a constructed\na constructed second\na attached\n";
+  const std::string destroyed = "a destroyed second\na destroyed\n";
+  std::minstd_rand random(std::random_device{}());
+  for (int round = 0; round < 200; ++round) {
+    const auto exit_after = std::chrono::microseconds(random() % 200);
+    InChildProcess([exit_after] {
+      alarm(30);  // A hang fails.
+      LoadedLibrary library(u"entry_probe_a.dll");
+      const auto start = library.Find<HANDLE(HANDLE)>(u"EntryProbeStartHeldThread");
+      ASSERT_NE(start, nullptr);
+      const HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      ASSERT_NE(start(go), nullptr);
+      library.Free();
+      SetEvent(go);
+      std::this_thread::sleep_for(exit_after);
+    });
+    ASSERT_THAT(TakeLog(), testing::AnyOf(attached + "a detached\n" + destroyed,
+                                          attached + "a detached at exit\n" + destroyed))
+        << "round " << round;
+  }
+}
+
+// Looking for a library while its last thread lets go of it never makes the look the last release,
+// which would unload the library as if the process were exiting.
+TEST_F(LibraryEntryTest, LookingForALibraryNeverUnloadsIt) {
+  InChildProcess([] {
+    alarm(60);  // A hang fails.
+    for (int round = 0; round < 200; ++round) {
+      LoadedLibrary library(u"entry_probe_a.dll");
+      const auto start = library.Find<HANDLE(HANDLE)>(u"EntryProbeStartHeldThread");
+      ASSERT_NE(start, nullptr);
+      const UniqueHandle go(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+      const UniqueHandle thread(start(go.get()));
+      library.Free();
+      SetEvent(go.get());
+      while (wince::control::IsLibraryLoaded(u"entry_probe_a.dll")) {
+      }
+      EXPECT_EQ(WaitForSingleObject(thread.get(), INFINITE), WAIT_OBJECT_0);
+      ASSERT_EQ(TakeLog(),
+                "a constructed\na constructed second\na attached\n"
+                "a detached\na destroyed second\na destroyed\n")
+          << "round " << round;
+    }
+  });
+}
+
+// No code of a thread runs once it has called FreeLibraryAndExitThread: no destructor, no catch
+// (...), and no noexcept frame that would end the process, through C frames as well.
+TEST_F(LibraryEntryTest, AThreadLeavesItsFramesAsItLetsGoOfItsLibrary) {
+  LoadedLibrary library(u"entry_probe_a.dll");
+  const auto start = library.Find<HANDLE()>(u"EntryProbeStartLeavingThread");
+  ASSERT_NE(start, nullptr);
+  TakeLog();
+  const UniqueHandle thread(start());
+  ASSERT_NE(thread.get(), nullptr);
+  library.Free();
+  EXPECT_EQ(WaitForSingleObject(thread.get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_FALSE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
+  EXPECT_EQ(TakeLog(), "a detached\na destroyed second\na destroyed\n");
+}
+
+// The main thread too, which the layer did not start. Being the last thread, it ends the process
+// with its exit code, and the library is detached as the process exits.
+TEST_F(LibraryEntryTest, TheMainThreadLeavesItsFramesAndEndsTheProcess) {
+  TakeLog();
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(60);
+    const auto* const library = new LoadedLibrary(u"entry_probe_a.dll");
+    library->Find<void()>(u"EntryProbeLeaveThisThread")();
+    std::_Exit(EXIT_FAILURE);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_EQ(TakeLog(),
+            "a constructed\na constructed second\na attached\n"
+            "a detached at exit\na destroyed second\na destroyed\n");
+}
+
+// And a thread of the host's that the layer did not start either, which ends on its own. (It is not
+// joined: the thread sanitizer cannot join a thread that ends without the host's unwinding.)
+TEST_F(LibraryEntryTest, AThreadOfTheHostLeavesItsFramesAndEndsAlone) {
+  LoadedLibrary library(u"entry_probe_a.dll");
+  const auto leave = library.Find<void()>(u"EntryProbeLeaveThisThread");
+  ASSERT_NE(leave, nullptr);
+  TakeLog();
+  std::atomic<pid_t> host_thread = 0;
+  std::thread([&host_thread, leave] {
+    host_thread = gettid();
+    leave();
+  }).detach();
+  const auto task = [&host_thread] {
+    return std::filesystem::path("/proc/self/task") / std::to_string(host_thread);
+  };
+  // In real time: the virtual clock does not wait for a thread that the layer does not know yet.
+  for (int tries = 0; tries < 1000 && (host_thread == 0 || exists(task())); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(host_thread, 0);
+  EXPECT_FALSE(exists(task())) << "The thread goes on.";
+  EXPECT_EQ(TakeLog(), "");
+  library.Free();
   EXPECT_FALSE(wince::control::IsLibraryLoaded(u"entry_probe_a.dll"));
   EXPECT_EQ(TakeLog(), "a detached\na destroyed second\na destroyed\n");
 }

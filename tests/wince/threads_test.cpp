@@ -9,6 +9,10 @@
 #include "common/lock.h"
 #include "tests/support/terminal_test.h"
 
+// A child of a fork here may start threads, as the mutex test's does, which the thread sanitizer
+// refuses by default. Other builds never call this.
+extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
+
 namespace ov410::test {
 namespace {
 
@@ -169,6 +173,118 @@ TEST_F(ThreadsTest, ThreadsOfTwoProcessesTakeTurnsWithANamedMutex) {
     EXPECT_EQ(status, 0);
   });
   EXPECT_EQ(ReadDeviceFile(u"\\count"), Ascii(std::to_string(4 * kTurns)));
+}
+
+// A mutex whose owner ends without releasing it is abandoned, to the next thread that takes it.
+TEST_F(ThreadsTest, AMutexIsAbandonedByAThreadThatEndsOwningIt) {
+  for (const WCHAR* name : {static_cast<const WCHAR*>(nullptr), u"left behind"}) {
+    const UniqueHandle mutex(CreateMutexW(nullptr, FALSE, name));
+    InBackground([&] { EXPECT_EQ(WaitForSingleObject(mutex.get(), 0), WAIT_OBJECT_0); }).Join();
+    EXPECT_EQ(WaitForSingleObject(mutex.get(), 100), WAIT_ABANDONED)
+        << (name ? "named" : "unnamed");
+    EXPECT_TRUE(ReleaseMutex(mutex.get()));
+    EXPECT_EQ(WaitForSingleObject(mutex.get(), 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(ReleaseMutex(mutex.get()));
+  }
+}
+
+TEST_F(ThreadsTest, AMutexNameMayBeAsLongAsAPathAndEmptyForNone) {
+  const std::u16string long_name(MAX_PATH - 1, u'm');
+  const UniqueHandle first(CreateMutexW(nullptr, TRUE, long_name.c_str()));
+  EXPECT_NE(first.get(), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_SUCCESS});
+  const UniqueHandle second(CreateMutexW(nullptr, FALSE, long_name.c_str()));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_ALREADY_EXISTS});
+  InBackground([&] { EXPECT_EQ(WaitForSingleObject(second.get(), 0), WAIT_TIMEOUT); }).Join();
+
+  const UniqueHandle unnamed(CreateMutexW(nullptr, TRUE, u""));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_SUCCESS});
+  const UniqueHandle other_unnamed(CreateMutexW(nullptr, FALSE, u""));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_SUCCESS});
+  InBackground([&] {
+    EXPECT_EQ(WaitForSingleObject(other_unnamed.get(), 0), WAIT_OBJECT_0);
+  }).Join();
+}
+
+TEST_F(ThreadsTest, AMutexCannotTakeTheNameOfAnEvent) {
+  const Event event(Event::kAutoReset, u"taken");
+  EXPECT_EQ(CreateMutexW(nullptr, FALSE, u"taken"), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
+  const UniqueHandle mutex(CreateMutexW(nullptr, FALSE, u"a mutex"));
+  EXPECT_EQ(CreateEventW(nullptr, FALSE, FALSE, u"a mutex"), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
+}
+
+// Two processes create the same fresh names, asking to own them. Whoever is told that it created a
+// mutex owns it, and no two are inside at once.
+TEST_F(ThreadsTest, CreatingANamedMutexAndOwningItIsOneStep) {
+  constexpr int kNames = 300;
+  InChildProcess([&] {
+    const bool is_second = fork() == 0;
+    std::vector<UniqueHandle> kept;
+    for (int i = 0; i < kNames; ++i) {
+      const std::u16string name =
+          u"fresh " + std::u16string(1, u'a' + i % 26) + std::u16string(i / 26 + 1, u'z');
+      kept.emplace_back(CreateMutexW(nullptr, TRUE, name.c_str()));
+      ASSERT_NE(kept.back().get(), nullptr);
+      if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        const DWORD waited = WaitForSingleObject(kept.back().get(), INFINITE);
+        ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) << waited;
+      }
+      const std::u16string count_file = u"\\inside " + name;
+      const std::string inside(AsText(ReadDeviceFile(count_file)));
+      WriteDeviceFile(count_file, Ascii(inside + "x"));
+      EXPECT_EQ(AsText(ReadDeviceFile(count_file)), inside + "x") << "Both are inside " << i;
+      WriteDeviceFile(count_file, Ascii(inside));
+      ASSERT_TRUE(ReleaseMutex(kept.back().get())) << "round " << i;
+    }
+    if (is_second) std::exit(::testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
+    int status = 0;
+    wait(&status);
+    EXPECT_EQ(status, 0);
+  });
+}
+
+// A child that makes again a name that its parent made before the fork has a mutex of its own,
+// which the parent's owns.
+TEST_F(ThreadsTest, AForkedChildDoesNotShareItsParentsHoldOfANamedMutex) {
+#if defined(__arm__)
+  GTEST_SKIP() << "qemu-user fails when the child of a fork with threads starts one.";
+#endif
+  const UniqueHandle mutex(CreateMutexW(nullptr, TRUE, u"parent's"));
+  InChildProcess([] {
+    const UniqueHandle again(CreateMutexW(nullptr, FALSE, u"parent's"));
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_ALREADY_EXISTS});
+    EXPECT_EQ(WaitForSingleObject(again.get(), 0), WAIT_TIMEOUT);
+  });
+}
+
+// While another process holds a mutex, the virtual clock goes on: waits and sleeps end on time.
+TEST_F(ThreadsTest, TheVirtualClockGoesOnWhileAnotherProcessHoldsAMutex) {
+  constexpr WCHAR kName[] = u"held elsewhere";
+  InChildProcess([&] {
+    int to_parent[2], to_child[2];
+    ASSERT_EQ(pipe(to_parent), 0);
+    ASSERT_EQ(pipe(to_child), 0);
+    if (fork() == 0) {
+      CreateMutexW(nullptr, TRUE, kName);
+      Signal(to_parent[1]);
+      AwaitSignal(to_child[0]);
+      std::_Exit(0);
+    }
+    AwaitSignal(to_parent[0]);
+    const UniqueHandle mutex(CreateMutexW(nullptr, FALSE, kName));
+    const auto real_start = std::chrono::steady_clock::now();
+    const Stopwatch stopwatch;
+    EXPECT_EQ(WaitForSingleObject(mutex.get(), 100), WAIT_TIMEOUT);
+    EXPECT_EQ(stopwatch.Elapsed(), 100u);
+    Sleep(10);
+    EXPECT_EQ(stopwatch.Elapsed(), 110u);
+    EXPECT_LT(std::chrono::steady_clock::now() - real_start, std::chrono::seconds(2));
+    Signal(to_child[1]);
+    EXPECT_EQ(WaitForSingleObject(mutex.get(), INFINITE), WAIT_ABANDONED);
+    wait(nullptr);
+  });
 }
 
 TEST_F(RealTimeTest, TheRealClockIsTheDefault) {

@@ -307,11 +307,80 @@ void UhfModule(Ports& ports, const std::filesystem::path& dosdevices) {
                 20);
 }
 
+// ---- Devices that have gone silent ----
+
+// COM1, COM8 and COM9 are there, and nothing ever answers.
+void SilentDevices(Ports& ports, const std::filesystem::path& dosdevices) {
+  for (const int number : {1, 8, 9}) ports.try_emplace(number, number, dosdevices);
+}
+
+// A serial UHF module on COM9 that answers the wake byte of the probe, and nothing else.
+void SilentUhfModule(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& module = ports.try_emplace(9, 9, dosdevices).first->second;
+  module.Always(Hex("00"), Hex("7E 02 90 90 7D"), 5);
+}
+
+// An "M" module on COM8 that connects and starts reading, and then finds no tag.
+void SilentStxModule(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& port = ports.try_emplace(8, 8, dosdevices).first->second;
+  const Bytes done = StxReply("hs", "01");
+  port.Always(StxRequest("FV", "00 00"), StxReply("fv", "01" + ov410::ToHex(Ascii("V2.5"))));
+  port.Always(StxRequest("HS", "00 00 01 0A 00 50"), done);
+  port.Always(StxRequest("HS", "00 00 01 13 00 20"), done);
+  port.Always(StxRequest("AC", "00 FF"), StxReply("ac", "01"));
+}
+
+// An "N" module on COM8 that tells its status when it connects, and then finds no tag.
+void SilentTildeModule(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& port = ports.try_emplace(8, 8, dosdevices).first->second;
+  // The status command, ended by '#'; the reply's last byte before 7D is its check value.
+  port.Always(TildeFrame(0x03, "ma", 0x0C) + Ascii("#"), TildeFrame(0x09, "np25v103", '7'));
+}
+
+// ---- The legacy reader: a length byte, the family, operation and data, and a CRC-16 ----
+
+// The CRC is CCITT's, from FFFF, of all before it, high byte first; a request carries its
+// complement.
+Bytes LegacyFrame(const Bytes& body, bool request) {
+  Bytes frame = Bytes{static_cast<std::uint8_t>(body.size() + 3)} + body;
+  std::uint16_t crc = 0xFFFF;
+  for (const std::uint8_t byte : frame) {
+    for (int bit = 7; bit >= 0; --bit) {
+      crc = static_cast<std::uint16_t>(crc << 1 ^ ((crc >> 15 ^ byte >> bit) & 1 ? 0x1021 : 0));
+    }
+  }
+  if (request) crc = static_cast<std::uint16_t>(~crc);
+  return frame + Bytes{static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)};
+}
+
+// A legacy reader on COM8 that takes the stop and tells its version when it connects, and then
+// finds no tag in the Gen2 reading. The version request holds the stop byte, so the two are steps.
+void SilentLegacyReader(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& port = ports.try_emplace(8, 8, dosdevices).first->second;
+  port.Expect(Hex("00"), Hex("00"));
+  port.Expect(LegacyFrame(Hex("00 00"), true), LegacyFrame(Hex("00 00 56 31"), false));
+  port.Expect(LegacyFrame(Hex("20 1E 00 00"), true), {});
+}
+
+// A KWAN-210 module on COM8 that connects, and then sends nothing.
+void SilentKwanModule(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& port = ports.try_emplace(8, 8, dosdevices).first->second;
+  port.Expect(Hex("00 00 00 00 00000000"), Hex("00 00 00 00 00500001"));
+  port.Expect(Hex("01 00 00 F0 19000000"), Hex("01 00 0100 0200 0000 D2040000 00000000"));
+}
+
 const std::map<std::string, std::function<void(Ports&, const std::filesystem::path&)>> kScripts = {
     {"uhf", UhfModule},
     {"terminal", TerminalDevices},
     {"kwan", KwanModule},
     {"stx", StxModule},
+    // For the closes.
+    {"silent", SilentDevices},
+    {"silent-uhf", SilentUhfModule},
+    {"silent-m", SilentStxModule},
+    {"silent-kwan", SilentKwanModule},
+    {"silent-n", SilentTildeModule},
+    {"silent-legacy", SilentLegacyReader},
 };
 
 int Run(char** command, Ports& ports) {

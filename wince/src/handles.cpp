@@ -63,7 +63,7 @@ std::optional<DWORD> WaitList::TryAcquire() const {
 std::size_t control::OpenHandleCount() {
   auto& table = Forever<HandleTable>();
   const std::lock_guard lock(table.mutex);
-  return table.objects.size();
+  return table.objects.size() + LibraryReferenceCount();
 }
 
 }  // namespace wince

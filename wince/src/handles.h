@@ -38,6 +38,9 @@ class Stream : public Object {
   virtual std::optional<DWORD> Write(std::span<const BYTE> bytes) = 0;
 };
 
+// The loads of libraries that FreeLibrary has not yet taken back, which count as open handles.
+std::size_t LibraryReferenceCount();
+
 // A handle value that has never been used.
 HANDLE NewHandleValue();
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,9 +41,7 @@ using Exports = std::map<std::u16string, FARPROC, std::less<>>;
 // Reads a loaded library's own exports from its symbol table. dlsym would also find those of the
 // libraries that it depends on, and it takes the loader's lock, which is held while a library that
 // is being unloaded waits for its threads.
-Exports ReadExports(void* library) {
-  const link_map* map = nullptr;
-  dlinfo(library, RTLD_DI_LINKMAP, &map);
+Exports ReadExports(const link_map* map) {
   const auto table = [map](ElfW(Sxword) tag) {
     const ElfW(Dyn)* entry = map->l_ld;
     while (entry->d_tag != tag && entry->d_tag != DT_NULL) ++entry;
@@ -74,25 +73,73 @@ Exports ReadExports(void* library) {
 // Set while this thread unloads libraries. A detach at any other time comes at the process's exit.
 thread_local bool unloading = false;
 
-// Set by the first detach at the process's exit. From then on no library is unloaded on its own.
+// Set as the process's exit begins. From then on no library is unloaded on its own.
 std::atomic<bool> process_exiting = false;
 
+// How many libraries have been made; under the loader's lock.
+int attached_libraries = 0;
+
+// The libraries that have started a thread since they were loaded.
+struct StartedThreads {
+  std::mutex lock;
+  std::set<const link_map*> libraries;
+};
+
+// A library whose entry object has run, until it is unloaded.
+struct AttachedLibrary {
+  void Call(DWORD reason, LPVOID reserved) const {
+    if (entry) entry(instance, reason, reserved);
+  }
+
+  const HINSTANCE instance;
+  const EntryFunction entry;
+  const link_map* const map;  // The host loader's record of the library.
+  bool detached = false;      // Under the lock of the list.
+};
+
+struct AttachedLibraries {
+  std::mutex lock;
+  std::vector<AttachedLibrary*> oldest_first;
+};
+
+// Runs under the loader's lock.
 void Unload(void* library) {
+  const link_map* map = nullptr;
+  dlinfo(library, RTLD_DI_LINKMAP, &map);
+  const std::string name = map->l_name;
   const bool outer_unload = std::exchange(unloading, true);
   dlclose(library);
   unloading = outer_unload;
+  if (void* still_loaded = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    dlclose(still_loaded);
+    return;
+  }
+  {
+    StartedThreads& started = Forever<StartedThreads>();
+    const std::lock_guard lock(started.lock);
+    started.libraries.erase(map);
+  }
+  // Unloaded. If the process began to exit meanwhile, the exit has already taken the library's
+  // detach, which waits for this unload: it must find the library gone.
+  AttachedLibraries& libraries = Forever<AttachedLibraries>();
+  const std::lock_guard lock(libraries.lock);
+  std::erase_if(libraries.oldest_first,
+                [map](const AttachedLibrary* attached) { return attached->map == map; });
 }
 
-// One for each successful LoadLibraryW; the host's loader counts the references.
-struct Module final : Object {
-  explicit Module(void* loaded) : library(loaded), exports(ReadExports(loaded)) {}
+// A library that LoadLibraryW has given and FreeLibrary not yet taken back as often. Each load is a
+// load of the host's too, and each free an unload.
+struct LoadedModule {
+  void* library;  // The host's handle.
+  std::size_t references = 0;
+  std::shared_ptr<const Exports> exports;
+};
 
-  void OnClose() override {
-    if (!process_exiting) Unload(library);
-  }
-
-  void* const library;
-  const Exports exports;
+// By their instances. Not under the loader's lock, which a thread may hold while it unloads a
+// library whose destructors wait for another thread that looks up an export.
+struct LoadedModules {
+  std::mutex lock;
+  std::map<HMODULE, LoadedModule> by_instance;
 };
 
 // Where the entry function of a library that is being loaded says that it failed; null outside
@@ -103,32 +150,27 @@ thread_local bool* load_refused = nullptr;
 // the detach at the process's exit; it is null for LoadLibraryW and FreeLibrary.
 int without_load_library_call = 0;
 
-// A library whose entry object has run, until it is unloaded.
-struct AttachedLibrary {
-  void Call(DWORD reason, LPVOID reserved) const {
-    if (entry) entry(instance, reason, reserved);
-  }
-
-  const HINSTANCE instance;
-  const EntryFunction entry;
-  bool detached = false;  // Under the lock of the list.
-};
-
-struct AttachedLibraries {
-  std::mutex lock;
-  std::vector<AttachedLibrary*> oldest_first;
-};
-
 // The detach, which the host's runtime calls before it destroys the library's global objects: at
 // its unload, and at the process's exit.
 //
+// The process's exit begins: it waits for an unload that another thread has begun, and from then on
+// no library is unloaded. Registered after every load that made a library, so that the exit comes
+// here before it destroys anything of that library.
+void BeginExit() {
+  if (unloading || process_exiting) return;
+  const LoaderLock exiting;
+  process_exiting = true;
+}
+
 // On the system the other threads have ended before any library is detached at the exit. Here they
 // still run, so the first detach at the exit detaches every library that is still loaded, the
 // newest first, before any is destroyed: each can then end its threads while everything that they
-// may call is whole.
+// may call is whole. From then on no library is unloaded, and the exit first waits for an unload
+// that another thread has begun, which may be of a library whose detach the exit has taken.
 void Detach(void* attached) {
   auto* const library = static_cast<AttachedLibrary*>(attached);
   AttachedLibraries& libraries = Forever<AttachedLibraries>();
+  BeginExit();
   std::vector<const AttachedLibrary*> detaching;
   {
     const std::lock_guard lock(libraries.lock);
@@ -136,7 +178,6 @@ void Detach(void* attached) {
       if (!std::exchange(library->detached, true)) detaching.push_back(library);
       std::erase(libraries.oldest_first, library);
     } else {
-      process_exiting = true;
       for (auto it = libraries.oldest_first.rbegin(); it != libraries.oldest_first.rend(); ++it) {
         if (!std::exchange((*it)->detached, true)) detaching.push_back(*it);
       }
@@ -176,18 +217,36 @@ fs::path HostLibraryPath(std::u16string_view name) {
   return folder / ("lib" + ToUtf8(stem) + ".so");
 }
 
-// The name under which LoadLibraryW finds an attached library again, from the instance that its
-// DllMain is given.
-std::optional<std::u16string> AttachedLibraryName(HMODULE instance) {
-  {
-    AttachedLibraries& libraries = Forever<AttachedLibraries>();
-    const std::lock_guard lock(libraries.lock);
-    if (std::ranges::none_of(libraries.oldest_first, [instance](const auto* library) {
-          return library->instance == instance;
-        })) {
-      return std::nullopt;
-    }
-  }
+// The instance of a library that the host has loaded: the one that its DllMain is given, or for a
+// library without the entry object, the start of its image.
+HMODULE InstanceOf(void* library) {
+  const link_map* map = nullptr;
+  dlinfo(library, RTLD_DI_LINKMAP, &map);
+  AttachedLibraries& libraries = Forever<AttachedLibraries>();
+  const std::lock_guard lock(libraries.lock);
+  const auto attached = std::ranges::find(libraries.oldest_first, map, &AttachedLibrary::map);
+  if (attached != libraries.oldest_first.end()) return (*attached)->instance;
+  Dl_info image{};
+  dladdr(map->l_ld, &image);
+  return static_cast<HMODULE>(image.dli_fbase);
+}
+
+bool IsLoadedModule(HMODULE instance) {
+  LoadedModules& modules = Forever<LoadedModules>();
+  const std::lock_guard lock(modules.lock);
+  return modules.by_instance.contains(instance);
+}
+
+bool IsAttachedLibrary(HMODULE instance) {
+  AttachedLibraries& libraries = Forever<AttachedLibraries>();
+  const std::lock_guard lock(libraries.lock);
+  return std::ranges::find(libraries.oldest_first, instance, &AttachedLibrary::instance) !=
+         libraries.oldest_first.end();
+}
+
+// The name under which LoadLibraryW finds a library again, from its instance.
+std::optional<std::u16string> LibraryName(HMODULE instance) {
+  if (!IsAttachedLibrary(instance) && !IsLoadedModule(instance)) return std::nullopt;
   Dl_info found{};
   if (!dladdr(instance, &found) || !found.dli_fname) return std::nullopt;
   std::error_code failed;
@@ -203,8 +262,31 @@ std::optional<std::u16string> AttachedLibraryName(HMODULE instance) {
 
 }  // namespace
 
+// The first thread of a library may have made objects whose destructors the exit would run before
+// it begins.
+void NoteThreadStartIn(const void* code) {
+  Dl_info ignored{};
+  link_map* map = nullptr;
+  if (!dladdr1(code, &ignored, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP)) return;
+  StartedThreads& started = Forever<StartedThreads>();
+  const std::lock_guard lock(started.lock);
+  if (started.libraries.insert(map).second) std::atexit(BeginExit);
+}
+
+std::size_t LibraryReferenceCount() {
+  LoadedModules& modules = Forever<LoadedModules>();
+  const std::lock_guard lock(modules.lock);
+  std::size_t references = 0;
+  for (const auto& [instance, module] : modules.by_instance) references += module.references;
+  return references;
+}
+
 void AttachLibrary(void* library, HINSTANCE instance, EntryFunction entry) {
-  auto* const attached = new AttachedLibrary{instance, entry};
+  Dl_info ignored{};
+  link_map* map = nullptr;
+  dladdr1(instance, &ignored, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP);
+  auto* const attached = new AttachedLibrary{instance, entry, map};
+  ++attached_libraries;
   const bool accepted = !entry || entry(attached->instance, DLL_PROCESS_ATTACH,
                                         load_refused ? nullptr : &without_load_library_call);
   {
@@ -222,9 +304,14 @@ void AttachLibrary(void* library, HINSTANCE instance, EntryFunction entry) {
   *load_refused = true;
 }
 
+// Under the loader's lock, so that no FreeLibrary can meanwhile leave this look the last reference,
+// whose release would unload the library.
 bool control::IsLibraryLoaded(std::u16string_view name) {
+  const LoaderLock looking;
   void* library = dlopen(HostLibraryPath(name).c_str(), RTLD_NOW | RTLD_NOLOAD);
-  return library && dlclose(library) == 0;
+  if (!library) return false;
+  Unload(library);
+  return true;
 }
 
 }  // namespace wince
@@ -236,6 +323,7 @@ HMODULE LoadLibraryW(LPCWSTR name) {
   const fs::path path = HostLibraryPath(ViewOf(name));
   const LoaderLock loading;
   bool refused = false;
+  const int attached_before = attached_libraries;
   bool* const outer_load = std::exchange(load_refused, &refused);
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   load_refused = outer_load;
@@ -247,19 +335,47 @@ HMODULE LoadLibraryW(LPCWSTR name) {
     Unload(library);
     return Fail<HMODULE>(ERROR_DLL_INIT_FAILED);
   }
-  return static_cast<HMODULE>(OpenHandle(std::make_shared<Module>(library)));
+  if (attached_libraries != attached_before) std::atexit(BeginExit);
+  const HMODULE instance = InstanceOf(library);
+  LoadedModules& modules = Forever<LoadedModules>();
+  const std::lock_guard lock(modules.lock);
+  LoadedModule& module = modules.by_instance[instance];
+  if (module.references++ == 0) {
+    const link_map* map = nullptr;
+    dlinfo(library, RTLD_DI_LINKMAP, &map);
+    module.library = library;
+    module.exports = std::make_shared<const Exports>(ReadExports(map));
+  }
+  return instance;
 }
 
-BOOL FreeLibrary(HMODULE module) {
+BOOL FreeLibrary(HMODULE instance) {
   const LoaderLock freeing;
-  return Find<Module>(module) && CloseHandle(module);
+  void* library = nullptr;
+  {
+    LoadedModules& modules = Forever<LoadedModules>();
+    const std::lock_guard lock(modules.lock);
+    const auto found = modules.by_instance.find(instance);
+    if (found == modules.by_instance.end()) return Fail(ERROR_INVALID_HANDLE);
+    library = found->second.library;
+    if (--found->second.references == 0) modules.by_instance.erase(found);
+  }
+  if (!process_exiting) Unload(library);
+  return TRUE;
 }
 
-FARPROC GetProcAddressW(HMODULE handle, LPCWSTR name) {
-  const auto module = MustFail(__func__) ? nullptr : Find<Module>(handle);
-  if (!module) return nullptr;
-  const auto found = module->exports.find(ViewOf(name));
-  return found == module->exports.end() ? Fail<FARPROC>(ERROR_PROC_NOT_FOUND) : found->second;
+FARPROC GetProcAddressW(HMODULE instance, LPCWSTR name) {
+  if (MustFail(__func__)) return nullptr;
+  std::shared_ptr<const Exports> exports;
+  {
+    LoadedModules& modules = Forever<LoadedModules>();
+    const std::lock_guard lock(modules.lock);
+    const auto found = modules.by_instance.find(instance);
+    if (found == modules.by_instance.end()) return Fail<FARPROC>(ERROR_INVALID_HANDLE);
+    exports = found->second.exports;
+  }
+  const auto found = exports->find(ViewOf(name));
+  return found == exports->end() ? Fail<FARPROC>(ERROR_PROC_NOT_FOUND) : found->second;
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity) {
@@ -268,7 +384,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity) {
   if (!module || module == GetModuleHandleW(nullptr)) {
     name.append(u"\\").append(kApplicationFolder).append(u"\\");
     name.append(FromUtf8(ExecutablePath().filename().native())).append(u".exe");
-  } else if (const auto library = AttachedLibraryName(module)) {
+  } else if (const auto library = LibraryName(module)) {
     name = *library;
   } else {
     return Fail<DWORD>(ERROR_INVALID_HANDLE);

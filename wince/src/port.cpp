@@ -1,5 +1,7 @@
 // The behaviour of one open port: its queue, time-outs and events.
 
+#include "wince/src/port.h"
+
 #include <algorithm>
 #include <utility>
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "wince/src/forever.h"
+#include "wince/src/port.h"
 #include "wince/src/text.h"
 
 namespace wince {

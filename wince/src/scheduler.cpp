@@ -1,5 +1,7 @@
 #include "wince/src/scheduler.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -28,6 +30,20 @@ struct Waiter {
 };
 
 struct Scheduler {
+  // A child of a fork has only the thread that forked, which is not waiting; the lock is taken
+  // across the fork, so that no other thread holds it in the child.
+  Scheduler() {
+    pthread_atfork([] { Forever<Scheduler>().mutex.lock(); },
+                   [] { Forever<Scheduler>().mutex.unlock(); },
+                   [] {
+                     auto& child = Forever<Scheduler>();
+                     child.waiters.clear();
+                     child.running_threads = 1;
+                     child.outside_waits = 0;
+                     child.mutex.unlock();
+                   });
+  }
+
   void Release(Waiter& waiter) {
     std::erase(waiters, &waiter);
     waiter.released = true;
@@ -49,7 +65,10 @@ struct Scheduler {
 
   void AdvanceVirtualClock() {
     Waiter& next = **std::ranges::min_element(waiters, {}, &Waiter::deadline);
-    if (next.deadline == kNever) ReportDeadlock();
+    if (next.deadline == kNever) {
+      if (outside_waits > 0) return;
+      ReportDeadlock();
+    }
     virtual_now = std::max(virtual_now.load(), next.deadline);
     Release(next);
   }
@@ -70,6 +89,7 @@ struct Scheduler {
   std::mutex mutex;
   std::vector<Waiter*> waiters;  // In the order in which they began to wait.
   std::atomic<int> running_threads = 0;
+  int outside_waits = 0;
   std::atomic<bool> is_virtual = false;
   std::atomic<Time> virtual_now = kVirtualStart;
 };
@@ -113,6 +133,18 @@ bool SystemLock::YieldUntil(Time deadline, const Condition& condition) {
 void NoteThreadStarted() { ++Forever<Scheduler>().running_threads; }
 
 void NoteThreadEnded(const SystemLock&) { --Forever<Scheduler>().running_threads; }
+
+void NoteOutsideWaitBegins(const SystemLock&) {
+  auto& scheduler = Forever<Scheduler>();
+  ++scheduler.outside_waits;
+  --scheduler.running_threads;
+}
+
+void NoteOutsideWaitEnds(const SystemLock&) {
+  auto& scheduler = Forever<Scheduler>();
+  --scheduler.outside_waits;
+  ++scheduler.running_threads;
+}
 
 void control::UseVirtualClock() {
   GetCurrentThreadId();  // Makes the calling thread known.

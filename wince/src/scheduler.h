@@ -46,4 +46,10 @@ class SystemLock {
 void NoteThreadStarted();
 void NoteThreadEnded(const SystemLock& lock);
 
+// A thread of the layer's waits, outside the system lock, for something that another process does.
+// The clock goes on meanwhile, as for a thread that waits in the layer; but when nothing else is
+// left to wait for, that is no deadlock, for the other process may still come.
+void NoteOutsideWaitBegins(const SystemLock& lock);
+void NoteOutsideWaitEnds(const SystemLock& lock);
+
 }  // namespace wince

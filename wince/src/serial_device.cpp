@@ -1,7 +1,7 @@
 #include "wince/control/serial_device.h"
 
 #include "wince/control/clock.h"
-#include "wince/src/ports.h"
+#include "wince/src/port.h"
 
 namespace wince {
 

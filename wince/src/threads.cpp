@@ -1,10 +1,15 @@
 #include "wince/src/threads.h"
 
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <csetjmp>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "wince/control/process.h"
 #include "wince/src/desktop.h"
@@ -29,11 +34,15 @@ std::atomic<std::size_t> created_threads_running = 0;
 DWORD loader_owner = 0;
 int loader_depth = 0;
 
-// Carries FreeLibraryAndExitThread's library out of the thread's frames, which may be that
-// library's, to the layer's frame that started the thread. Only then is the library freed.
-struct ThreadExit {
-  HMODULE library;
-};
+// Where FreeLibraryAndExitThread leaves the frames of a thread that the layer started, which may be
+// the library's, for the layer's own frame that started it. Null on any other thread.
+//
+// On the system no code of the thread runs after the call: no destructor, no catch (...), and no
+// noexcept frame that would end the process. A jump back to the starting frame does that. Whatever
+// the abandoned frames held stays held, as it does on the system, and the library is freed only
+// once the thread runs nothing but the layer's code.
+thread_local jmp_buf* thread_exit_point = nullptr;
+thread_local HMODULE library_to_free = nullptr;
 
 DWORD NewThreadId() {
   static std::atomic<DWORD> next = 1;
@@ -41,6 +50,7 @@ DWORD NewThreadId() {
 }
 
 void EndCurrentThread(const SystemLock& lock) {
+  AbandonMutexesOf(current_thread_id, lock);
   DesktopUnder(lock).ForgetThread(current_thread_id);
   NoteThreadEnded(lock);
   current_thread_id = 0;
@@ -56,6 +66,23 @@ void AdoptCurrentThread() {
   current_thread_id = NewThreadId();
   pthread_setspecific(end_of_thread, &current_thread_id);
   NoteThreadStarted();
+}
+
+// Ends a thread that the layer did not start without running any more of its code. The process's
+// main thread first waits for the threads that the layer started, and then exits the process.
+[[noreturn]] void EndAdoptedThread(DWORD exit_code) {
+  const bool is_main_thread = getpid() == gettid();
+  {
+    SystemLock lock;
+    lock.WaitUntil(kNever, [is_main_thread] {
+      return loader_owner == 0 && (!is_main_thread || created_threads_running == 0);
+    });
+    EndCurrentThread(lock);
+  }
+  if (is_main_thread) std::exit(static_cast<int>(exit_code));
+  // The host's thread alone, without the unwinding of pthread_exit.
+  syscall(SYS_exit, exit_code);
+  __builtin_unreachable();
 }
 
 // Gives the new thread's identifier, or 0 if the host has no thread to spare.
@@ -104,14 +131,17 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
   if (MustFail(__func__)) return nullptr;
   if (!start || flags != 0) return Fail<HANDLE>(ERROR_INVALID_PARAMETER);
 
+  NoteThreadStartIn(reinterpret_cast<const void*>(start));
   const auto thread = std::make_shared<Thread>();
   ++created_threads_running;
   const DWORD id = StartKnownThread([thread, start, parameter] {
-    try {
+    jmp_buf exit_point;
+    if (setjmp(exit_point) == 0) {
+      thread_exit_point = &exit_point;
       start(parameter);
-    } catch (const ThreadExit& exit) {
-      FreeLibrary(exit.library);
     }
+    thread_exit_point = nullptr;
+    if (const HMODULE library = std::exchange(library_to_free, nullptr)) FreeLibrary(library);
     SystemLock lock;
     // As on the system, a thread ends only while no other thread loads or frees a library.
     lock.WaitUntil(kNever, [] { return loader_owner == 0; });
@@ -132,4 +162,14 @@ DWORD GetCurrentThreadId() {
   return current_thread_id;
 }
 
-void FreeLibraryAndExitThread(HMODULE module, DWORD) { throw ThreadExit{module}; }
+void FreeLibraryAndExitThread(HMODULE module, DWORD exit_code) {
+  if (thread_exit_point) {
+    library_to_free = module;
+    longjmp(*thread_exit_point, 1);
+  }
+  // A thread that the layer did not start has no frame of the layer's to return to, so it ends
+  // where it is, as the host's threads end, without unwinding. The last thread of the process to
+  // end exits it, as on the system.
+  FreeLibrary(module);
+  EndAdoptedThread(exit_code);
+}

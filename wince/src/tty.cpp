@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "wince/src/descriptor.h"
-#include "wince/src/ports.h"
+#include "wince/src/port.h"
 
 namespace wince {
 namespace {
