@@ -134,32 +134,65 @@ WideString PiecesToWide(std::span<const std::string> pieces, std::size_t units, 
   return text;
 }
 
+// In the ANSI code page, where a byte from 0x81 up may begin a character of two.
+bool IsAscii(BYTE byte) { return byte < 0x80; }
+
+// Where the pieces of a text in the ANSI code page may be cut: after two bytes of ASCII, the second
+// stands alone whatever came before it, and the conversion owes nothing to the bytes after it. The
+// latest such place from `from` to `by`, within a few pages of `by`; or `from` if there is none.
+std::size_t LastCut(const BYTE* bytes, std::size_t from, std::size_t by) {
+  constexpr std::size_t kLookBack = 4096;
+  const std::size_t earliest = std::max(from + 2, by - std::min(by, kLookBack));
+  for (std::size_t at = by; at >= earliest; --at) {
+    if (IsAscii(bytes[at - 1]) && IsAscii(bytes[at - 2])) return at;
+  }
+  return from;
+}
+
 // The text of at most `room` bytes in the ANSI code page, which `fill` writes to the buffer that it
 // is given and counts.
+//
+// The bytes are put at the far end of the text's own buffer, so that they and their text never take
+// much more memory than the text. They are converted from the front, a piece at a time, each piece
+// into the room between the text made so far and the first byte not yet read, which no piece's text
+// can reach: no byte makes more than one unit. So that room never shrinks below kRoomAhead units.
 WideString AnsiToWide(DWORD room, auto fill) {
-#if defined(_WIN32)
-  // The system converts from one buffer into another.
-  const auto bytes = std::make_unique_for_overwrite<BYTE[]>(room);
-  const DWORD size = fill(bytes.get(), room);
-  if (size == 0) return {};
-  const auto text = reinterpret_cast<LPCSTR>(bytes.get());
-  // Beside the bytes, the text's own memory is all that the conversion takes.
-  WideString wide(MultiByteToWideChar(CP_ACP, 0, text, size, nullptr, 0), TEXT('\0'));
-  MultiByteToWideChar(CP_ACP, 0, text, size, wide.data(), wide.size());
-  return wide;
-#else
-  // The bytes go to the far end of the text's own buffer and are converted from the front, over
-  // themselves: the layer's conversion writes no more units than it has read bytes, and writes
-  // ahead of them by less than kInPlaceMargin bytes.
-  constexpr std::size_t kInPlaceMargin = 16;
-  WideString text(room + kInPlaceMargin / sizeof(WCHAR), TEXT('\0'));
-  BYTE* const bytes = reinterpret_cast<BYTE*>(text.data()) + room + kInPlaceMargin;
-  const DWORD size = fill(bytes, room);
-  if (size == 0) return {};
-  text.resize(
-      MultiByteToWideChar(CP_ACP, 0, AsText({bytes, size}).data(), size, text.data(), text.size()));
+  constexpr std::size_t kRoomAhead = 32 * 1024;
+  WideString text(room + kRoomAhead, TEXT('\0'));
+  const std::size_t bytes_at = sizeof(WCHAR) * kRoomAhead + room;  // From the buffer's start.
+  BYTE* const bytes = reinterpret_cast<BYTE*>(text.data()) + bytes_at;
+  const std::size_t size = fill(bytes, room);
+  const auto* const chars = reinterpret_cast<const char*>(bytes);
+  const auto convert = [&](std::size_t from, std::size_t length, WCHAR* into, std::size_t units) {
+    return static_cast<std::size_t>(MultiByteToWideChar(
+        CP_ACP, 0, chars + from, static_cast<int>(length), into, static_cast<int>(units)));
+  };
+
+  std::size_t made = 0;  // Units of text.
+  std::size_t read = 0;  // Bytes converted.
+  while (read < size) {
+    const std::size_t ahead = (bytes_at + read) / sizeof(WCHAR) - made;
+    std::size_t piece = std::min(ahead, size - read);
+    if (read + piece < size) piece = LastCut(bytes, read, read + piece) - read;
+    if (piece == 0) {
+      // Nowhere to cut nearby: the rest goes at once, into the room ahead if its text fits there.
+      const std::size_t needed = convert(read, size - read, nullptr, 0);
+      if (needed <= ahead) {
+        made += convert(read, size - read, text.data() + made, needed);
+        break;
+      }
+      const std::string rest(chars + read, size - read);
+      WideString tail(needed, TEXT('\0'));
+      MultiByteToWideChar(CP_ACP, 0, rest.data(), static_cast<int>(rest.size()), tail.data(),
+                          static_cast<int>(needed));
+      text.replace(made, text.size() - made, tail);
+      return text;
+    }
+    made += convert(read, piece, text.data() + made, piece);
+    read += piece;
+  }
+  text.resize(made);
   return text;
-#endif
 }
 
 }  // namespace

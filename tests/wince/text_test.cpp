@@ -51,17 +51,6 @@ std::u16string ToWide(std::string_view text, UINT code_page) {
   return wide;
 }
 
-// The same conversion with the bytes in the result's own buffer, as far after its start as their
-// length and 16 bytes: it must never write over a byte that it has yet to read.
-std::u16string ToWideInPlace(std::string_view text, UINT code_page) {
-  constexpr std::size_t kMargin = 16;
-  std::u16string wide(text.size() + kMargin / 2, u'\0');
-  char* const bytes = reinterpret_cast<char*>(wide.data()) + text.size() + kMargin;
-  text.copy(bytes, text.size());
-  wide.resize(MultiByteToWideChar(code_page, 0, bytes, text.size(), wide.data(), wide.size()));
-  return wide;
-}
-
 std::string ToBytes(std::u16string_view text, UINT code_page) {
   std::string bytes(3 * text.size(), '\0');
   bytes.resize(WideCharToMultiByte(code_page, 0, text.data(), text.size(), bytes.data(),
@@ -79,11 +68,9 @@ const CodePage kAnsi{CP_ACP, "CP949", u"?", "?"};
 const CodePage kUtf8{CP_UTF8, "UTF-8", u"\uFFFD", "\xEF\xBF\xBD"};
 
 void ExpectLikeTheSystem(const CodePage& page, std::string_view text) {
-  const std::u16string expected =
-      Reference<char16_t>("UTF-16LE", page.name, text, page.wide_replacement);
-  ASSERT_EQ(ToWide(text, page.code_page), expected) << testing::PrintToString(std::string(text));
-  ASSERT_EQ(ToWideInPlace(text, page.code_page), expected)
-      << "in place: " << testing::PrintToString(std::string(text));
+  ASSERT_EQ(ToWide(text, page.code_page),
+            Reference<char16_t>("UTF-16LE", page.name, text, page.wide_replacement))
+      << testing::PrintToString(std::string(text));
 }
 
 void ExpectLikeTheSystem(const CodePage& page, std::u16string_view text) {

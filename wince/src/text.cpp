@@ -488,12 +488,6 @@ const auto kToAnsi = [](std::u16string_view text, auto& output) {
 };
 
 // No unit of either code page makes more than one wide unit, and no wide unit more than 3 bytes.
-//
-// From either code page, every step reads at least as many bytes as it writes units: one unit for
-// one to three bytes, two for four of UTF-8, a replacement for each byte that is passed over. Only
-// runs of ASCII write ahead, by less than 16 units. So the bytes may lie in the result's own buffer
-// and be converted over themselves, if they begin at least their own length and 16 bytes after the
-// result: a conversion into the same buffer never reaches a byte that it has yet to read.
 constexpr std::size_t kMostWidePerByte = 1;
 constexpr std::size_t kMostBytesPerWide = 3;
 
