@@ -58,20 +58,15 @@ bool RasConnector::Connect(HWND window) {
   const auto parameters = entry ? ReadDialParameters(entry->szEntryName) : std::nullopt;
   if (!parameters) return false;
   // A connection that cannot be hung up keeps the modem: a dial beside it would only fail.
-  if (!Disconnect() || !dial_over_.handle()) return false;
-  dial_over_.Reset();
-  return dial_.Start([this, parameters](const StopSignal&) {
-    DialThread(*parameters);
-    dial_over_.Set();
-  });
+  if (!Disconnect()) return false;
+  return dial_.Start([this, parameters](const StopSignal&) { DialThread(*parameters); });
 }
 
 bool RasConnector::Disconnect() {
-  // A dial is cancelled by hanging it up, and one that is only just starting has no handle yet. On
-  // the dial's own thread, where the library is unloaded when the dial's hold is the last, it is
-  // over.
-  while (dial_.IsRunning() && !connection().load() && !dial_over_.Wait(kHandlePollInterval)) {
-  }
+  // A dial is cancelled by hanging it up, and one that is only just starting has no handle yet. A
+  // dial whose body has returned no longer runs, so on the dial's own thread, where the library is
+  // unloaded when the dial's hold is the last, this does not wait.
+  while (dial_.IsRunning() && !connection().load()) Sleep(kHandlePollInterval);
   HangUp();
   dial_.Stop();
   if (connection().load()) return false;  // The monitor goes on reporting it.

@@ -5,7 +5,6 @@
 
 #include <atomic>
 
-#include "common/event.h"
 #include "common/lock.h"
 #include "common/worker_thread.h"
 
@@ -43,7 +42,6 @@ class RasConnector {
   CriticalSection lock_;  // Keeps every other message from following that of the hang-up.
   HRASCONN connection_ = nullptr;
   std::atomic<HWND> window_ = nullptr;
-  Event dial_over_{Event::kManualReset};  // Set when the latest dial has nothing more to do.
   WorkerThread monitor_;
   WorkerThread dial_;
 };

@@ -181,12 +181,7 @@ bool UhfRadio::Start(std::shared_ptr<Operation> operation, const OperationOption
       .mac_version = mac_version_.major << 16 | mac_version_.minor << 8 | mac_version_.patch,
       .options = options,
       .results = &results_};
-  const auto body = [this, operation, context](const StopSignal&) {
-    worker_id_ = GetCurrentThreadId();
-    operation->RunOperation(context);
-  };
-  worker_id_ = 0;  // A thread that has ended may lend its number to the caller.
-  if (!thread_.Start(body)) return false;
+  if (!thread_.Start([=](const StopSignal&) { operation->RunOperation(context); })) return false;
   operation_ = std::move(operation);
   return true;
 }
@@ -252,9 +247,8 @@ bool UhfRadio::ConfigurePort(DWORD time_out, std::uint32_t cycles) {
 // That lets the caller keep its lock, and leaves nothing for WorkerThread itself to wait for.
 //
 // The worker itself comes here when its release of the library is the last one, and the library is
-// unloaded on it: its operation has ended, and it has nothing to wait for.
+// unloaded on it: its operation has returned, so it has no handle, and Join leaves it alone.
 void UhfRadio::AwaitThread() {
-  if (worker_id_ == GetCurrentThreadId()) return;
   if (const HANDLE thread = thread_.handle()) WaitForSingleObject(thread, INFINITE);
   thread_.Join();
 }

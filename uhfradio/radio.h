@@ -4,7 +4,6 @@
 #include <uhfrfid.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -93,7 +92,6 @@ class UhfRadio {
   std::uint16_t power_limit_ = 0;
   std::uint8_t session_ = 0;
   std::shared_ptr<Operation> operation_;
-  std::atomic<DWORD> worker_id_ = 0;  // The thread of the latest operation, once it has begun.
   WorkerThread thread_;
 };
 
