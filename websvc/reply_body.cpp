@@ -197,12 +197,6 @@ WideString AnsiToWide(DWORD room, auto fill) {
 
 }  // namespace
 
-WideString Utf8ToWide(std::string_view body) {
-  Utf8Gatherer gatherer;
-  gatherer.Append(body);
-  return std::move(gatherer).Finish();
-}
-
 // A piece keeps the start of a character that the next one goes on with for that one, so that each
 // piece can be converted alone.
 void Utf8Gatherer::Append(std::string_view bytes) {

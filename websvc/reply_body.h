@@ -13,13 +13,11 @@ namespace ov410::websvc {
 // The most bytes that a reply may have, as it arrives and when it is inflated.
 inline constexpr std::size_t kLargestReply = 256 * 1024 * 1024;
 
-// A plain body is UTF-8.
-WideString Utf8ToWide(std::string_view body);
-
 // An inflated body is in the ANSI code page.
 WideString AnsiToWide(std::string_view body);
 
-// Turns a plain body into text as it arrives, so that the body is never held whole beside its text.
+// A plain body is UTF-8. Turns it into text as it arrives, so that the body is never held whole
+// beside its text.
 class Utf8Decoder {
  public:
   // The text gets room for so many bytes at once.

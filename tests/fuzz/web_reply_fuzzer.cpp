@@ -54,7 +54,14 @@ std::u16string InflatedElsewhere(std::string_view body) {
   Require(uncompress2(reinterpret_cast<BYTE*>(inflated.data()), &size, gzip.data(), gzip.size()) ==
           0);
   inflated.resize(size);
-  return AnsiToWide(inflated);
+  return ov410::ToWide(inflated, CP_ACP);
+}
+
+// A plain body of known length, as the client turns it into text.
+std::u16string Decoded(std::string_view body) {
+  Utf8Decoder decoder(body.size());
+  decoder.Append(body);
+  return std::move(decoder).Finish();
 }
 
 }  // namespace
@@ -64,7 +71,7 @@ OV410_FUZZ_TARGET(input) {
   const std::string_view body = ov410::AsText(input);
   try {
     const bool compressed = body.starts_with("\x1F\x8B");
-    const std::u16string reply = compressed ? GzipToWide(std::string(body)) : Utf8ToWide(body);
+    const std::u16string reply = compressed ? GzipToWide(std::string(body)) : Decoded(body);
     if (compressed) Require(reply == InflatedElsewhere(body));
     if (!compressed) {
       Require(reply == ov410::ToWide(body, CP_UTF8));
