@@ -6,9 +6,12 @@
 namespace ov410::uhfmodule {
 namespace {
 
-// In milliseconds. A register write during a round discards the input, and the round's end may go
-// with it. If no tag comes for that long after it, the round has ended unseen.
-constexpr UINT kLongestRound = 2000;
+// In milliseconds. The module sends packets all through a round, and after its end nothing until
+// the next command. So a round that it has been silent in for that long is over, though its end
+// never came: cut on the line, not sent by a module that was reset or lost power, discarded by a
+// register write, or taken for the response to a register read. The module has nothing more to
+// send then, and starting the next round loses nothing.
+constexpr UINT kLongestSilence = 2000;
 
 }  // namespace
 
@@ -24,8 +27,7 @@ bool ContinuousInventory::BeginReadTag() {
 bool ContinuousInventory::FinishReadTag() {
   log_.Log("[FinishReadTag]:");
   if (!reading_) return log_.LogOutcome(false);
-  reading_ = false;
-  in_round_ = watchdog_armed_ = false;
+  reading_ = in_round_ = false;
   link_.SendControl(Control::kAbort);
   settings_.SetPowerSave(true);
   window_.StopTimer(InstanceWindow::kInventoryTimer);
@@ -39,8 +41,11 @@ bool ContinuousInventory::SetCallback(InventoryCallback callback, void* context)
   return true;
 }
 
+void ContinuousInventory::OnPacket() {
+  if (in_round_) ArmWatchdog();  // The round goes on.
+}
+
 void ContinuousInventory::OnTag(const ModulePacket& packet) {
-  if (watchdog_armed_) ArmWatchdog();  // The round goes on.
   const ByteView id = packet.data();
   if (!callback_) {
     LARGE_INTEGER now{};
@@ -79,13 +84,9 @@ void ContinuousInventory::DeliverTags() {
 
 void ContinuousInventory::OnCommandEnd(Command command) {
   if (!reading_) return;
-  in_round_ = watchdog_armed_ = false;
+  in_round_ = false;
   if (command == Command::kInventory) settings_.AlternateTarget();
   window_.StartTimer(InstanceWindow::kInventoryTimer, std::max(interval_, 0));
-}
-
-void ContinuousInventory::OnRoundEndMayBeLost() {
-  if (reading_ && in_round_) ArmWatchdog();
 }
 
 void ContinuousInventory::OnIntervalOver() {
@@ -93,18 +94,16 @@ void ContinuousInventory::OnIntervalOver() {
   if (reading_) StartRound();
 }
 
-// A round may send for as long as it has tags to report, so it is given no limit: only a write
-// that discards input during it arms one.
+// A round may send for as long as it has tags to report, so it has no limit of its own: only the
+// module's silence ends it unseen. The round's end replaces the watchdog with the reading interval.
 void ContinuousInventory::StartRound() {
-  in_round_ = watchdog_armed_ = false;  // What this write discards is the last round's.
   link_.StartCommand(Command::kInventory);
   in_round_ = true;
+  ArmWatchdog();
 }
 
-// The round's end replaces this with the reading interval.
 void ContinuousInventory::ArmWatchdog() {
-  watchdog_armed_ = true;
-  window_.StartTimer(InstanceWindow::kInventoryTimer, kLongestRound);
+  window_.StartTimer(InstanceWindow::kInventoryTimer, kLongestSilence);
 }
 
 }  // namespace ov410::uhfmodule

@@ -32,12 +32,11 @@ class ContinuousInventory {
   bool SetCallback(InventoryCallback callback, void* context);
   InventoryTable& table() { return table_; }
 
+  // Any packet from the module.
+  void OnPacket();
   // A tag that another thread receives, in a wait of its own, waits for the window's thread.
   void OnTag(const ModulePacket& packet);
   void OnCommandEnd(Command command);
-  // A write has discarded input, or the module has been without power: the end of a round that
-  // runs may not come.
-  void OnRoundEndMayBeLost();
   void OnIntervalOver();
 
   // On the window's thread: gives the callback the tags that wait, one at a time and in order.
@@ -54,8 +53,7 @@ class ContinuousInventory {
   DebugLog& log_;
 
   bool reading_ = false;
-  bool in_round_ = false;        // A round has been started, and its end has not come.
-  bool watchdog_armed_ = false;  // Timer 101 stands for a round's end that may have been lost.
+  bool in_round_ = false;  // A round has been started, and its end has not come.
   int interval_ = 0;
   InventoryCallback callback_ = nullptr;
   void* context_ = nullptr;

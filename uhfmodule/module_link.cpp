@@ -55,10 +55,8 @@ void ModuleLink::DiscardInput() {
     discarded = true;
   }
 
-  if (!discarded) return;
   // Joined to later bytes, the start of a packet that has lost its middle would be a false one.
-  reader_.DropIncomplete();
-  listener_.OnInputDiscarded();
+  if (discarded) reader_.DropIncomplete();
 }
 
 std::optional<std::uint32_t> ModuleLink::ReadRegister(Register address) {
@@ -117,6 +115,7 @@ std::optional<ModulePacket> ModuleLink::WaitCommandEnd() {
 
 void ModuleLink::DispatchPacket(const ModulePacket& packet) {
   log_.TracePacket(packet);
+  listener_.OnPacket();
   switch (packet.type()) {
     case PacketType::kCommandBegin:
       last_command_ = packet.command();

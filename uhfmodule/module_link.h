@@ -25,10 +25,10 @@ class ModuleLink {
  public:
   class Listener {
    public:
+    // Comes for every packet, of whatever type, before the call for its type if it has one.
+    virtual void OnPacket() = 0;
     virtual void OnTag(const ModulePacket& packet) = 0;
     virtual void OnCommandEnd(Command command) = 0;
-    // A register write has discarded input that had not been read, and what was said there is lost.
-    virtual void OnInputDiscarded() = 0;
 
    protected:
     ~Listener() = default;

@@ -64,7 +64,6 @@ void ReaderDialog::OnPowerResumed() {
   SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   Sleep(kModuleStartUpTime);
   settings_.Restore();
-  inventory_.OnRoundEndMayBeLost();  // A round that ran when the power went has gone with it.
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   log_.Log("Reader Power is Re-Initialized.\n");
 }

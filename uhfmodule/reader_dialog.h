@@ -32,9 +32,9 @@ class ReaderDialog final : private ModuleLink::Listener {
   ContinuousInventory& inventory() { return inventory_; }
 
  private:
+  void OnPacket() override { inventory_.OnPacket(); }
   void OnTag(const ModulePacket& packet) override { inventory_.OnTag(packet); }
   void OnCommandEnd(Command command) override { inventory_.OnCommandEnd(command); }
-  void OnInputDiscarded() override { inventory_.OnRoundEndMayBeLost(); }
   void OnPowerResumed();
 
   InstanceWindow window_;

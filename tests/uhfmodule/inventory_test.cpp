@@ -84,8 +84,79 @@ TEST_F(KwanTableTest, ARoundWhoseEndASettingDiscardsIsFollowedByTheNextAllTheSam
   EXPECT_EQ(KwIsRunTagRead(), 1);
 }
 
-// Only a write that discards input may have taken a round's end with it, so a long round that
-// nothing disturbs is left to end by itself.
+// Whatever became of its end, a round that the module has been silent in for 2 s is over, and the
+// next one starts. A round that goes on sending packets, of any kind, is left to end by itself.
+TEST_F(KwanTableTest, TwoSecondsOfSilenceInARoundStartTheNext) {
+  const Bytes end = End();
+  const Bytes read_bank = Hex("00 00 02 0A 00000000");
+  const struct {
+    const char* round;  // What comes after the round's first tag.
+    std::function<void()> script;
+    // When they start, in milliseconds from the first one. The first tag comes with the next poll.
+    std::vector<DWORD> next_rounds;
+  } cases[] = {
+      {"an end cut short", [&] { Receive(Bytes(end.begin(), end.begin() + 6)); }, {2000, 4001}},
+      {"no end", [] {}, {2002, 4003}},
+      {"an end taken for the response to a register read",
+       [&] {
+         device_->Expect(read_bank, end);
+         EXPECT_EQ(KwGetMemoryBank(), -1);
+       },
+       {2000, 4001}},
+      {"register responses and no packet",
+       [&] {
+         for (int read = 0; read < 6; ++read) {
+           device_->Expect(read_bank, Hex("00 00 02 0A 01000000"));
+           EXPECT_EQ(KwGetMemoryBank(), 1);
+           PumpFor(500);
+         }
+       },
+       {2000, 4001}},
+      {"packets every 1.5 s for 3 s, and the end",
+       [&] {
+         PumpFor(1490);
+         Receive(Hex("01 01 0500 0400 0000 00000000 00000000 00000000 0BAD0BAD"));  // A CRC error.
+         PumpFor(1490);
+         Receive(Tag("33333333") + end);
+       },
+       {3009}},
+      {"the end just before the 2 s",
+       [&] {
+         PumpFor(1980);
+         Receive(end);
+       },
+       {2001, 4002}},
+      {"a stop", [] { EXPECT_EQ(KwFinishReadTag(), 1); }, {}},
+      {"a power resume", [&] { SendMessageW(Dialog(), KW_MSG_POWER_RESUMED, 0, 0); }, {2000, 4001}},
+      {"a power resume, after which the module answers",
+       [&] {
+         device_->Expect(Hex("01 00 00 F0 19000000"), end);
+         SendMessageW(Dialog(), KW_MSG_POWER_RESUMED, 0, 0);
+       },
+       {1172, 3173}},
+  };
+
+  const Bytes inventory = Hex("01 00 00 F0 0F000000");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.round);
+    EXPECT_EQ(KwBeginReadTag(), 1);
+    const DWORD begin = GetTickCount();
+    device_->TakeWrites();
+    Receive(Tag("11111111"));
+    c.script();
+    PumpFor(begin + 5000 - GetTickCount());
+
+    std::vector<DWORD> next_rounds;
+    for (const auto& write : device_->TakeWrites()) {
+      if (write.bytes == inventory) next_rounds.push_back(write.tick_count - begin);
+    }
+    EXPECT_EQ(next_rounds, c.next_rounds);
+    EXPECT_EQ(KwIsRunTagRead(), !c.next_rounds.empty());
+    KwFinishReadTag();
+  }
+}
+
+// A restart in the middle of a round would discard the tags that wait to be read.
 TEST_F(KwanInventoryTest, ARoundOfThreeSecondsIsNeitherRestartedNorRobbedOfATag) {
   module_->SetInventoryTime(3000);
   KwSetReadingInterval(10'000);
