@@ -18,8 +18,8 @@ constexpr DWORD kPollInterval = 1;
 constexpr DWORD kLongestPump = 10;
 constexpr DWORD kLongestDrain = 1000;
 constexpr DWORD kAnswerTimeout = 2000;
-// The module sends each packet without a pause, so after this much silence the start of one is all
-// that will come of it.
+// The module sends each packet without a pause, so once the line has been silent for this long
+// the start of one is all that will come of it.
 constexpr DWORD kEndOfTransmission = 1000;
 
 }  // namespace
@@ -77,12 +77,15 @@ std::optional<std::uint32_t> ModuleLink::ReadRegister(Register address) {
 }
 
 void ModuleLink::ReceivePackets() {
-  // Joined to the bytes that come after the silence, it would make a false packet.
-  if (reader_.incomplete_size() > 0 && since_input_.Elapsed() >= kEndOfTransmission) {
+  // What has come since the last poll is read first: it may be the rest of a packet, which came
+  // while this thread was busy.
+  const ByteView received = port_.Read(std::span(input_).subspan(reader_.incomplete_size()));
+  if (!received.empty()) {
+    since_input_ = Stopwatch();
+  } else if (since_input_.Elapsed() >= kEndOfTransmission) {
+    // Joined to the bytes that come after the silence, the start would make a false packet.
     reader_.DropIncomplete();
   }
-  const ByteView received = port_.Read(std::span(input_).subspan(reader_.incomplete_size()));
-  if (!received.empty()) since_input_ = Stopwatch();
   reader_.Append(received);
 
   // Each item leaves the reader before it is dispatched, so a nested call goes on with the next.

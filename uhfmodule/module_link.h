@@ -92,7 +92,7 @@ class ModuleLink {
   CommPort port_;
   std::array<std::uint8_t, 8192> input_;
   PacketReader reader_;
-  Stopwatch since_input_;  // Since bytes last came for the reader.
+  Stopwatch since_input_;  // Since a poll last brought bytes.
 
   bool claimed_ = false;
   bool answered_ = true;  // Whether the module has answered since the latest wait began.

@@ -73,6 +73,23 @@ TEST_F(KwanLinkTest, APacketCutShortIsDroppedAfterASilence) {
   EXPECT_THAT(tags_, ElementsAre(Hex("11111111"), Hex("22222222")));
 }
 
+// The silence is the line's, not the time between two polls: the instance's thread may be busy for
+// long, in a slow callback, a call to a server, or the wait at a power resume.
+TEST_F(KwanLinkTest, APacketWhoseRestCameWhileTheThreadWasBusyIsWhole) {
+  CollectTags();
+  const Bytes tag = Tag("C0FFEE01");
+  for (const DWORD busy : {800, 1100, 3000}) {
+    for (std::size_t cut = 1; cut < tag.size(); ++cut) {
+      Receive({tag.begin(), tag.begin() + cut});
+      device_->SendAfter(300, {tag.begin() + cut, tag.end()});
+      Sleep(busy);
+      PumpFor(10);
+      EXPECT_THAT(std::exchange(tags_, {}), ElementsAre(Hex("C0FFEE01")))
+          << "cut after " << cut << " bytes, busy for " << busy << " ms";
+    }
+  }
+}
+
 TEST_F(KwanLinkTest, ALineErrorDelaysThePacketsByOnePoll) {
   CollectTags();
   device_->RaiseLineError(CE_FRAME);
