@@ -7,6 +7,10 @@
  * The library has no thread. It works from timers of the thread that opened the instance, so tags
  * arrive only while that thread dispatches messages. Any thread may call any export.
  *
+ * The module sends each packet without a pause. What came while the thread was busy is read whole
+ * when it polls again. A poll that finds nothing 1 s after the last bytes came drops the start of a
+ * packet whose rest has not come; should the rest come later, it is taken for noise.
+ *
  * The exports marked "Waits" dispatch the calling thread's messages and the module's packets until
  * the module has answered, for up to 2 s a try. Window procedures and the callback can run inside
  * them. These may call any export, KwInstanceClose included, but two things are not possible there:
@@ -58,8 +62,13 @@ int KwSetLUT(void);
 /* Start and stop one inventory after another. Each fails only if that is the state already. They
  * dispatch nothing and never wait for the instance's thread to do so.
  *
- * Whatever reads or writes a register discards the input that has not been polled yet. A call in
- * the middle of a reading can so cost tags, or the end of a round; finish and begin to recover. */
+ * A round lasts for as long as the module goes on sending. Once it has sent nothing for 2 s in a
+ * round, the round is over whether or not its end has come, and the library starts the next one at
+ * once. So reading goes on after an end that was cut on the line, never sent by a module that was
+ * reset or lost power, or lost to a call in the middle of the reading: whatever reads or writes a
+ * register discards the input that has not been polled yet, tags included, and a read of a direct
+ * register takes the next 8 bytes that come for its answer, and fails if they are something else.
+ */
 int KwBeginReadTag(void);
 int KwFinishReadTag(void);
 
