@@ -174,7 +174,8 @@ void KwModuleBinding::FinishReading() {
   CallIfFound(KW(KwFinishReadTag));
 }
 
-// Keeps a long reading going: the module's inventory stalls for good if the end of a round is lost.
+// Keeps a long reading going whatever module library is loaded: one that does not see a lost end of
+// a round for itself would otherwise stall for good.
 void KwModuleBinding::KwRestartThread(const StopSignal& stop) {
   while (stop.Sleep(kRestartPeriod)) {
     if (hold_restarts_) continue;
