@@ -11,7 +11,9 @@
 #include "tests/websvc/loopback_server.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
+#define SANITIZED_HEAP 1
+// The sanitizers' own allocator, which glibc's figures do not see.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace ov410::test {
@@ -22,7 +24,7 @@ using ::testing::IsEmpty;
 
 // What the process holds from the allocator now, on every thread.
 std::size_t BytesAllocated() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef SANITIZED_HEAP
   return __sanitizer_get_current_allocated_bytes();
 #else
   const struct mallinfo2 heap = mallinfo2();
