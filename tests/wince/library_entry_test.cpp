@@ -79,6 +79,51 @@ TEST_F(LibraryEntryTest, EveryLoadGivesTheInstanceAndCountsAReference) {
   TakeLog();
 }
 
+// The terminal's file system ignores case, in a library's name as in the folders on its way.
+TEST_F(LibraryEntryTest, ALibraryIsFoundWhateverTheCaseOfItsName) {
+  InstallBesideApplication("entry_probe_b");
+  for (const auto& [name, in_other_case] :
+       {std::pair(u"entry_probe_a.dll", u"ENTRY_PROBE_A.DLL"),
+        std::pair(u"\\Application\\entry_probe_b.dll", u"\\APPLICATION\\Entry_Probe_B.Dll")}) {
+    const HMODULE library = LoadLibraryW(name);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(LoadLibraryW(in_other_case), library) << GetLastError();
+    EXPECT_TRUE(FreeLibrary(library));
+    EXPECT_TRUE(FreeLibrary(library));
+  }
+  EXPECT_EQ(LoadLibraryW(u"entry_probe_c.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_MOD_NOT_FOUND});
+  TakeLog();
+}
+
+// An ordinal lies in the low word of the name's place. The first probe gives 1 and 2, and 7 to a
+// name that it does not export; the second gives none.
+TEST_F(LibraryEntryTest, AnExportIsFoundByTheOrdinalThatTheLibraryGivesIt) {
+  const auto by_ordinal = [](HMODULE library, UINT_PTR ordinal) {
+    return GetProcAddressW(library, reinterpret_cast<LPCWSTR>(ordinal));
+  };
+  const HMODULE library = LoadLibraryW(u"entry_probe_a.dll");
+  const HMODULE other = LoadLibraryW(u"entry_probe_b.dll");
+  ASSERT_NE(library, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(by_ordinal(library, 1), GetProcAddressW(library, u"EntryProbeName"));
+  EXPECT_EQ(by_ordinal(library, 2), GetProcAddressW(library, u"EntryProbeInstance"));
+  EXPECT_NE(by_ordinal(library, 2), nullptr);
+  for (const auto& [module, ordinal] : {std::pair(library, 0),
+                                        {library, 3},
+                                        {library, 7},
+                                        {library, 0xFFFF},
+                                        {other, 1},
+                                        {other, 2}}) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(by_ordinal(module, ordinal), nullptr) << ordinal;
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_PROC_NOT_FOUND}) << ordinal;
+  }
+  FreeLibrary(library);
+  FreeLibrary(other);
+  TakeLog();
+}
+
 TEST_F(LibraryEntryTest, TheProgramHasAnInstanceOfItsOwn) {
   const HMODULE program = GetModuleHandleW(nullptr);
   EXPECT_EQ(program, ThisLibrary());
