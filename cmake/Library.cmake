@@ -18,8 +18,9 @@ function(ov410_add_library name)
   endif()
   set(version_script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
   _ov410_write_version_script(${arg_DEF} ${version_script} exports)
+  _ov410_write_ordinals(${arg_DEF} ${CMAKE_CURRENT_BINARY_DIR}/${name}_ordinals.c ordinals)
 
-  add_library(${name} SHARED ${arg_SOURCES})
+  add_library(${name} SHARED ${arg_SOURCES} ${ordinals})
   add_library(OV410::${name} ALIAS ${name})
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
   target_link_libraries(${name} PUBLIC wince PRIVATE ov410_common ${arg_LIBRARIES})
@@ -50,6 +51,23 @@ function(_ov410_write_version_script def_file script_file exports_variable)
 
   file(CONFIGURE OUTPUT ${script_file} CONTENT "${script}")
   set(${exports_variable} ${exports} PARENT_SCOPE)
+endfunction()
+
+# The layer finds an export by its fixed ordinal in a list that the library carries, made here from
+# the lines "Name @7" of its .def file. A library without such lines carries none.
+function(_ov410_write_ordinals def_file source_file source_variable)
+  file(STRINGS ${def_file} lines REGEX "^ +[A-Za-z_][A-Za-z0-9_]* +@[0-9]+")
+  set(entries "")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^ +([A-Za-z_][A-Za-z0-9_]*) +@([0-9]+)" matched "${line}")
+    string(APPEND entries "\n    \"${CMAKE_MATCH_2} ${CMAKE_MATCH_1}\\0\"")
+  endforeach()
+  set(${source_variable} "" PARENT_SCOPE)
+  if(entries)
+    file(CONFIGURE OUTPUT ${source_file}
+         CONTENT "#include \"wince/src/export_ordinals.h\"\n\nOV410_EXPORT_ORDINALS(${entries})\n")
+    set(${source_variable} ${source_file} PARENT_SCOPE)
+  endif()
 endfunction()
 
 # On Windows the linker takes the .def file itself, once the names of C++ linkage are replaced by

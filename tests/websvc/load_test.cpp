@@ -31,5 +31,21 @@ TEST_F(WebServiceLibrary, UnloadsWithItsServiceOpenAndStartsAfresh) {
   }
 }
 
+// Its .def file fixes an ordinal for each export, and a program may find them by those alone.
+TEST_F(WebServiceLibrary, FindsEachExportByItsFixedOrdinal) {
+  const HMODULE library = LoadLibraryW(u"TELVIORFID.dll");
+  ASSERT_NE(library, nullptr);
+  const auto by_ordinal = [library](UINT_PTR ordinal) {
+    return GetProcAddressW(library, reinterpret_cast<LPCWSTR>(ordinal));
+  };
+  EXPECT_EQ(by_ordinal(1), GetProcAddressW(library, u"tlvxStartTlvxSvc"));
+  EXPECT_EQ(by_ordinal(3), GetProcAddressW(library, u"tlvxCreateTlvxMgr"));
+  EXPECT_EQ(by_ordinal(41), GetProcAddressW(library, u"nTelvioRFID"));
+  EXPECT_NE(by_ordinal(41), nullptr);
+  EXPECT_EQ(by_ordinal(42), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_PROC_NOT_FOUND});
+  FreeLibrary(library);
+}
+
 }  // namespace
 }  // namespace ov410::test
