@@ -10,11 +10,11 @@ ListeningPort::ListeningPort(CriticalSection& lock, Listener listener)
 ListeningPort::SetUp ListeningPort::Open(const WCHAR* name, DWORD baud_rate, void (*adjust)(DCB&)) {
   Close();
   if (!port_.Open(name)) return SetUp::kNoPort;
-  if (!port_.SetTimeouts(kReadWhatComes)) return SetUp::kNoTimeouts;
+  if (!port_.SetTimeouts(WithWriteLimit(kReadWhatComes, baud_rate))) return SetUp::kNoTimeouts;
   auto state = port_.GetState();
   if (!state) return SetUp::kNoState;
   if (adjust) adjust(*state);
-  const bool applied = port_.SetState(With8N1(*state, baud_rate));
+  const bool applied = port_.SetState(PassingEveryByte(With8N1(*state, baud_rate)));
 
   port_.SetEventMask(EV_RXCHAR);
   {

@@ -40,7 +40,8 @@ class ListeningPort {
   ListeningPort(CriticalSection& lock, Listener listener);
   ~ListeningPort() { Close(); }
 
-  // Opens the port with 8N1 and kReadWhatComes; `adjust` may change its other settings.
+  // Opens the port with 8N1, PassingEveryByte and kReadWhatComes with a write limit; `adjust` may
+  // change its other settings.
   // Open and Close wait for an earlier thread to end: call them without the lock.
   SetUp Open(const WCHAR* name, DWORD baud_rate, void (*adjust)(DCB&) = nullptr);
   void Close();

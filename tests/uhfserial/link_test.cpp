@@ -117,6 +117,10 @@ TEST_F(LinkTest, OpensThePortAndAsksForTheFirmware) {
   EXPECT_EQ(settings.timeouts.ReadIntervalTimeout, MAXDWORD);
   EXPECT_EQ(settings.timeouts.ReadTotalTimeoutMultiplier, MAXDWORD);
   EXPECT_EQ(settings.timeouts.ReadTotalTimeoutConstant, 50u);
+  // Every byte is data, and a write that the line holds fails rather than waits for ever.
+  EXPECT_FALSE(settings.state.fOutX || settings.state.fInX || settings.state.fNull);
+  EXPECT_EQ(settings.timeouts.WriteTotalTimeoutMultiplier, 1u);
+  EXPECT_EQ(settings.timeouts.WriteTotalTimeoutConstant, 500u);
 
   EXPECT_EQ(OV410UHF_Open(), 0);
   EXPECT_EQ(TextOf(OV410UHF_GetFirmwareVersion), u"83");
