@@ -67,11 +67,16 @@ class ScriptedPort {
 
   int descriptor() const { return far_end_; }
 
-  // Leaves the terminal in these input modes, as an earlier program of the host might have.
-  void LeaveInputModes(tcflag_t modes) {
+  // Leaves the terminal with XON/XOFF flow control in both directions and the usual characters,
+  // as an earlier program of the host might have.
+  void LeaveXonXoff() {
+    constexpr cc_t kXon = 0x11;
+    constexpr cc_t kXoff = 0x13;
     termios mode{};
     tcgetattr(near_end_, &mode);
-    mode.c_iflag |= modes;
+    mode.c_iflag |= IXON | IXOFF;
+    mode.c_cc[VSTART] = kXon;
+    mode.c_cc[VSTOP] = kXoff;
     tcsetattr(near_end_, TCSANOW, &mode);
   }
 
@@ -319,7 +324,7 @@ void UhfModule(Ports& ports, const std::filesystem::path& dosdevices) {
 // directions. Its firmware reply has the check byte 13, the stop character.
 void UhfModuleAfterXonXoff(Ports& ports, const std::filesystem::path& dosdevices) {
   ScriptedPort& module = ports.try_emplace(9, 9, dosdevices).first->second;
-  module.LeaveInputModes(IXON | IXOFF);
+  module.LeaveXonXoff();
   module.Always(Hex("00"), Hex("7E 02 90 90 7D"), 5);
   module.Expect(Hex("7E 03 6D 76 1B 7D"), TildeFrame(0x05, "nv83", 0x13), 5);
   module.Expect(TildeFrame(0x05, "ls 1", 0x0E), {});
