@@ -1,5 +1,7 @@
 #include "common/serial_port.h"
 
+#include <algorithm>
+
 #include "common/stopwatch.h"
 #include "common/unique_handle.h"
 
@@ -84,19 +86,35 @@ DCB With8N1(DCB state, DWORD baud_rate) {
   return state;
 }
 
-DCB ForBinaryData(DCB state) {
+DCB PassingEveryByte(DCB state) {
   state.fBinary = TRUE;
-  state.fParity = FALSE;
-  state.fOutxCtsFlow = FALSE;
-  state.fOutxDsrFlow = FALSE;
-  state.fDsrSensitivity = FALSE;
   state.fOutX = FALSE;
   state.fInX = FALSE;
   state.fErrorChar = FALSE;
   state.fNull = FALSE;
+  return state;
+}
+
+DCB ForBinaryData(DCB state) {
+  state = PassingEveryByte(state);
+  state.fParity = FALSE;
+  state.fOutxCtsFlow = FALSE;
+  state.fOutxDsrFlow = FALSE;
+  state.fDsrSensitivity = FALSE;
   state.fDtrControl = DTR_CONTROL_DISABLE;
   state.fRtsControl = RTS_CONTROL_DISABLE;
   return state;
+}
+
+COMMTIMEOUTS WithWriteLimit(COMMTIMEOUTS timeouts, DWORD baud_rate) {
+  constexpr DWORD kBitsPerByte = 10;  // With a start bit and a stop bit.
+  constexpr DWORD kMillisecondsPerSecond = 1000;
+  const DWORD speed = std::max<DWORD>(baud_rate, 1);
+  // In whole milliseconds for each byte, rounded up.
+  timeouts.WriteTotalTimeoutMultiplier =
+      (2 * kBitsPerByte * kMillisecondsPerSecond + speed - 1) / speed;
+  timeouts.WriteTotalTimeoutConstant = kWriteMargin;
+  return timeouts;
 }
 
 }  // namespace ov410

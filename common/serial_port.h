@@ -74,7 +74,20 @@ class SerialPort {
 // `state` with that speed, 8 data bits, no parity and one stop bit.
 DCB With8N1(DCB state, DWORD baud_rate);
 
-// `state` for a protocol in which every byte is data: no flow control and no special characters.
+// `state` for a protocol in which every byte is data, whatever its value: no XON/XOFF flow control
+// in either direction, and no byte dropped or replaced. With XON/XOFF, a 13 from the device would
+// hold the port's writes until an 11 came, and one from the host would hold the device. The
+// handshake lines stay as they are, for the device may need them.
+DCB PassingEveryByte(DCB state);
+
+// PassingEveryByte, and no flow control or handshake lines at all.
 DCB ForBinaryData(DCB state);
+
+// The longest that a write may take beyond the time that its bytes need on the line.
+inline constexpr DWORD kWriteMargin = 500;
+
+// `timeouts` with a limit on each write: twice the time that its bytes need at that speed, and
+// kWriteMargin. A write that is held longer, as by a device that never raises CTS, fails.
+COMMTIMEOUTS WithWriteLimit(COMMTIMEOUTS timeouts, DWORD baud_rate);
 
 }  // namespace ov410

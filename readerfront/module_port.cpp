@@ -25,7 +25,7 @@ bool ModulePort::Open(const WCHAR* name, DWORD baud_rate) {
   if (!port_.Open(name)) return false;
   const auto state = port_.GetState();
   const bool ready = state && port_.SetState(WithoutFlowControl(With8N1(*state, baud_rate))) &&
-                     port_.SetTimeouts(kReadWhatComes);
+                     port_.SetTimeouts(WithWriteLimit(kReadWhatComes, baud_rate));
   if (!ready) Close();
   return ready;
 }

@@ -1,5 +1,6 @@
 #include "uhfserial/frame.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/xor_check.h"
@@ -22,6 +23,25 @@ std::optional<std::size_t> CheckOffset(ByteView frame) {
   return offset > kClassOffset ? std::optional(offset) : std::nullopt;
 }
 
+enum class Step { kTaken, kSkipped, kEnded, kBroken };
+
+// What `byte` does to `frame`, which is empty or a frame begun and not yet ended.
+Step Extend(Bytes& frame, std::uint8_t byte) {
+  const std::size_t at = frame.size();
+  if (at == 0 && byte != kFrameStart) return Step::kSkipped;
+  if (at <= kLengthOffset) {
+    frame.push_back(byte);
+    return Step::kTaken;
+  }
+  const auto check = CheckOffset(frame);
+  const bool may_be_zero = at == check && FrameXor(ByteView(frame).subspan(kClassOffset)) == 0;
+  if (byte == 0 && !may_be_zero) return Step::kSkipped;
+  frame.push_back(byte);
+  if (at == kClassOffset) return CheckOffset(frame) ? Step::kTaken : Step::kBroken;
+  if (at <= *check) return Step::kTaken;
+  return byte == kFrameEnd ? Step::kEnded : Step::kBroken;
+}
+
 }  // namespace
 
 Bytes EncodeFrame(ByteView payload) {
@@ -39,26 +59,64 @@ std::optional<ByteView> CheckedPayload(ByteView frame) {
   return FrameXor(payload) == frame[*check] ? std::optional(payload) : std::nullopt;
 }
 
-std::optional<Bytes> FrameCollector::Add(std::uint8_t byte) {
-  const bool is_data = IsLengthOrCheck(byte);
-  if (byte == 0 && !is_data) return std::nullopt;
-  if (frame_.size() == kCapacity) {
-    Reset();
-    overflowed_ = true;
+void FrameCollector::Add(std::uint8_t byte) {
+  Take(byte);
+  while (!replayed_.empty()) {
+    const std::uint8_t next = replayed_.front();
+    replayed_.pop_front();
+    Take(next);
   }
-  if (overflowed_ && byte != kFrameStart) return std::nullopt;
-  overflowed_ = false;
-  frame_.push_back(byte);
-  if (byte != kFrameEnd || is_data) return std::nullopt;
-  return std::exchange(frame_, {});
 }
 
-// A check byte must also have the right value: where a frame has lost a byte, its end stands in
-// that place, and taking it for data would swallow the next frame too.
-bool FrameCollector::IsLengthOrCheck(std::uint8_t next) const {
-  if (frame_.size() == kLengthOffset) return frame_.front() == kFrameStart;
-  return CheckOffset(frame_) == frame_.size() &&
-         next == FrameXor(ByteView(frame_).subspan(kClassOffset));
+std::optional<Bytes> FrameCollector::Next() {
+  if (ended_.empty()) return std::nullopt;
+  Bytes frame = std::move(ended_.front());
+  ended_.pop_front();
+  return frame;
+}
+
+void FrameCollector::Reset() {
+  frame_.clear();
+  ended_.clear();
+  replayed_.clear();
+}
+
+void FrameCollector::Take(std::uint8_t byte) {
+  switch (Extend(frame_, byte)) {
+    case Step::kSkipped:
+      return;
+    case Step::kTaken:
+      if (byte != kFrameEnd) return;
+      if (auto inner = FrameEndingInside()) {
+        ended_.push_back(std::move(*inner));
+        frame_.clear();
+      }
+      return;
+    case Step::kEnded:
+      ended_.push_back(std::exchange(frame_, {}));
+      return;
+    case Step::kBroken: {
+      const Bytes broken = std::exchange(frame_, {});
+      const auto next = std::find(broken.begin() + 1, broken.end(), kFrameStart);
+      replayed_.insert(replayed_.begin(), next, broken.end());
+      return;
+    }
+  }
+}
+
+// A frame that begins after the start of the one being collected and ends with its last byte.
+std::optional<Bytes> FrameCollector::FrameEndingInside() const {
+  for (auto start = frame_.begin() + 1; start != frame_.end(); ++start) {
+    if (*start != kFrameStart) continue;
+    Bytes inner;
+    auto at = start;
+    Step step = Step::kTaken;
+    while (at != frame_.end() && (step == Step::kTaken || step == Step::kSkipped)) {
+      step = Extend(inner, *at++);
+    }
+    if (step == Step::kEnded && at == frame_.end() && CheckedPayload(inner)) return inner;
+  }
+  return std::nullopt;
 }
 
 }  // namespace ov410::uhfserial

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "common/bytes.h"
@@ -31,26 +32,34 @@ Bytes EncodeFrame(ByteView payload);
 // The payload, if the frame has its start byte, as many bytes as it announces, and their check.
 std::optional<ByteView> CheckedPayload(ByteView frame);
 
-// Collects frames from the module's bytes.
+// The longest frame that a length byte can announce: class A5 with a length byte of 255.
+inline constexpr std::size_t kLongestFrame = 1533;
+
+// Collects frames from the module's bytes, which may be split or joined anywhere, and may have lost
+// some on the way.
 //
-// A frame ends at the next 7D, whatever its length byte says, so a damaged one costs only itself;
-// and zero bytes are idle noise. Neither holds for the length byte and the check byte, which can
-// have any value.
+// A frame's length byte says where its end must be. Where the byte there is not 7D, the frame has
+// lost bytes and is dropped, and the next one begins at its first 7E after the start. A frame that
+// ends, with a sound check, within the one being collected also shows that one to have lost its
+// end: so a frame cut right after its start costs no more than itself either. Zero bytes are idle
+// noise, except where a length or check byte may be zero. Bytes before a 7E are dropped.
 class FrameCollector {
  public:
-  // What has not ended by then is dropped, and so is all that follows up to the next frame's start.
-  static constexpr std::size_t kCapacity = 8192;
+  void Add(std::uint8_t byte);
 
-  // Gives the frame that this byte ends, sound or not.
-  std::optional<Bytes> Add(std::uint8_t byte);
+  // The oldest frame that has come whole to its end, sound or not.
+  std::optional<Bytes> Next();
 
-  void Reset() { frame_.clear(); }
+  // Forgets the frame that has begun, and those that have ended.
+  void Reset();
 
  private:
-  bool IsLengthOrCheck(std::uint8_t next) const;
+  void Take(std::uint8_t byte);
+  std::optional<Bytes> FrameEndingInside() const;
 
-  Bytes frame_;
-  bool overflowed_ = false;  // The bytes are the tail of a dropped frame until the next start.
+  Bytes frame_;  // Begun with 7E, and not ended.
+  std::deque<Bytes> ended_;
+  std::deque<std::uint8_t> replayed_;  // Those after a dropped frame's start, taken again.
 };
 
 }  // namespace ov410::uhfserial

@@ -108,16 +108,22 @@ void ModuleLink::UhfReaderThread(const StopSignal& stop) {
 }
 
 void ModuleLink::Receive(std::uint8_t byte) {
-  Reply reply;
   {
     const Lock lock(lock_);
-    const auto frame = collector_.Add(byte);
-    if (!frame) return;
-    reply = ParseReply(*frame);
-    Deliver(reply);
+    collector_.Add(byte);
   }
-  // Lets the application fetch this tag before the next one replaces it.
-  if (reply.kind == Reply::kLongData) Sleep(0);
+  for (;;) {
+    Reply reply;
+    {
+      const Lock lock(lock_);
+      const auto frame = collector_.Next();
+      if (!frame) return;
+      reply = ParseReply(*frame);
+      Deliver(reply);
+    }
+    // Lets the application fetch this tag before the next one replaces it.
+    if (reply.kind == Reply::kLongData) Sleep(0);
+  }
 }
 
 void ModuleLink::Deliver(const Reply& reply) {

@@ -20,12 +20,13 @@ bool OpenModulePort(SerialPort& port) {
     DebugOutput("\t\t[mQRBX]\tg_hCom == INVALID_HANDLE_VALUE\t\n");
     return false;
   }
-  const auto state = port.SetTimeouts(kReadWhatComes) ? port.GetState() : std::nullopt;
+  const auto state =
+      port.SetTimeouts(WithWriteLimit(kReadWhatComes, kBaudRate)) ? port.GetState() : std::nullopt;
   if (!state) {
     port.Close();
     return false;
   }
-  const bool configured = port.SetState(With8N1(*state, kBaudRate));
+  const bool configured = port.SetState(PassingEveryByte(With8N1(*state, kBaudRate)));
   port.SetEventMask(EV_RXCHAR);
   port.Purge();
   return configured;

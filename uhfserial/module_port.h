@@ -14,8 +14,9 @@ inline constexpr int kSupplyOff = 23;
 // From switching the supply on until the module answers, in milliseconds.
 inline constexpr DWORD kModuleStartTime = 3000;
 
-// Opens COM9 at 115200 baud with empty queues, for reads that wait as long as it takes. Gives false
-// if anything fails. A port that only refused the speed is left open.
+// Opens COM9 at 115200 baud for bytes of any value, with empty queues, for reads as kReadWhatComes
+// and writes with a limit. Gives false if anything fails. A port that only refused the speed is
+// left open.
 bool OpenModulePort(SerialPort& port);
 
 // Whether the module answers the wake byte within 100 ms. The port must be free.

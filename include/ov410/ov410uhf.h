@@ -71,7 +71,9 @@ int CheckBattery(void);
 /* ==== Commands ===============================================================================
  *
  * Each wakes the module, which takes 50 ms, and gives 1 once its frame has been written. It gives 0
- * if the frame could not be written, and when it refuses with one of these UHF_MSG_RESULT texts:
+ * if the frame could not be written (a write that the line holds, as for a module that keeps CTS
+ * down, fails after about half a second), and when it refuses with one of these UHF_MSG_RESULT
+ * texts:
  *
  *     "Invalid Parameter"       data, a mask or a password is not hexadecimal, data or the kill
  *                               password is missing, or the command exceeds 254 characters

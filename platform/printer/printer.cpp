@@ -58,7 +58,8 @@ bool Printer::Open(int port_number) {
   if (port_number == kSharedPort) RouteSharedUart(kUartToPrinter);
   Sleep(kStartUpTime);
   const WCHAR* name = NameOfPort(port_number);
-  return name && port_.Open(name, kBaudRate, PassEveryByte) == ListeningPort::SetUp::kDone;
+  return name && port_.Open(name, kBaudRate, PassEveryByte, ListeningPort::Carrying::kText) ==
+                     ListeningPort::SetUp::kDone;
 }
 
 bool Printer::Set(ByteView setting, std::uint8_t value) {

@@ -7,13 +7,18 @@ namespace ov410::platform {
 ListeningPort::ListeningPort(CriticalSection& lock, Listener listener)
     : lock_(lock), listener_(std::move(listener)) {}
 
-ListeningPort::SetUp ListeningPort::Open(const WCHAR* name, DWORD baud_rate, void (*adjust)(DCB&)) {
+ListeningPort::SetUp ListeningPort::Open(const WCHAR* name, DWORD baud_rate, void (*adjust)(DCB&),
+                                         Carrying carrying) {
   Close();
   if (!port_.Open(name)) return SetUp::kNoPort;
-  if (!port_.SetTimeouts(kReadWhatComes)) return SetUp::kNoTimeouts;
+  const bool any_byte = carrying == Carrying::kAnyByte;
+  if (!port_.SetTimeouts(any_byte ? WithWriteLimit(kReadWhatComes, baud_rate) : kReadWhatComes)) {
+    return SetUp::kNoTimeouts;
+  }
   auto state = port_.GetState();
   if (!state) return SetUp::kNoState;
   if (adjust) adjust(*state);
+  if (any_byte) *state = PassingEveryByte(*state);
   const bool applied = port_.SetState(With8N1(*state, baud_rate));
 
   port_.SetEventMask(EV_RXCHAR);

@@ -40,9 +40,15 @@ class ListeningPort {
   ListeningPort(CriticalSection& lock, Listener listener);
   ~ListeningPort() { Close(); }
 
+  // What the port carries. Bytes of any value pass unchanged, and each write has a limit. A port
+  // of text keeps the flow control that it has, by which a printer may pace the host, and its
+  // writes wait as long as that takes.
+  enum class Carrying { kAnyByte, kText };
+
   // Opens the port with 8N1 and kReadWhatComes; `adjust` may change its other settings.
   // Open and Close wait for an earlier thread to end: call them without the lock.
-  SetUp Open(const WCHAR* name, DWORD baud_rate, void (*adjust)(DCB&) = nullptr);
+  SetUp Open(const WCHAR* name, DWORD baud_rate, void (*adjust)(DCB&) = nullptr,
+             Carrying carrying = Carrying::kAnyByte);
   void Close();
 
   // With the lock held, no further byte is handled after either of these. HangUp also closes the

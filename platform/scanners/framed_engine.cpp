@@ -13,7 +13,7 @@ bool FramedEngine::Open(HWND window) {
   constexpr DWORD kBaudRate = 19200;
   if (port_.IsOpen()) return false;
   NewScanPowerUp();
-  const auto state = OpenEnginePort(port_, kReadWhatComes);
+  const auto state = OpenEnginePort(port_, WithWriteLimit(kReadWhatComes, kBaudRate));
   const bool reading =
       state && StartEnginePort(port_, ForBinaryData(With8N1(*state, kBaudRate))) &&
       reader_.Start([this, window](const StopSignal& stop) { NewScanReadThread(window, stop); });

@@ -84,7 +84,9 @@ Barcode SsiEngine::SsiFetchDecode() {
 
 bool SsiEngine::SsiOpenPort() {
   if (!port_.Open(kEnginePort)) return FailedTo("create scaner port");
-  if (!port_.SetTimeouts(kReadWhatComes)) return FailedTo("SetCommTimeouts");
+  if (!port_.SetTimeouts(WithWriteLimit(kReadWhatComes, kBaudRate))) {
+    return FailedTo("SetCommTimeouts");
+  }
   const auto state = port_.GetState();
   if (!state) return FailedTo("GetCommState");
   return StartEnginePort(port_, ForBinaryData(With8N1(*state, kBaudRate)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/stopwatch.h"
@@ -77,6 +78,41 @@ TEST_F(ReadingThreadTest, TakesEachPieceAsItComesAndInOrder) {
   EXPECT_EQ(received_[1].bytes, (Bytes{0x03}));
   EXPECT_EQ(received_[2].at, 1000u);
   EXPECT_EQ(received_[2].bytes, (Bytes{0x04, 0x05, 0x06}));
+}
+
+// A write may take twice its time on the line, and the margin; no less at any speed or length.
+TEST(WriteLimitTest, FitsTheWritesLengthAtItsSpeed) {
+  const std::pair<DWORD, DWORD> cases[] = {
+      {9600, 1}, {9600, 8192}, {19200, 300}, {38400, 40}, {115200, 264}, {115200, 8192},
+  };
+  for (const auto& [baud_rate, size] : cases) {
+    const COMMTIMEOUTS timeouts = WithWriteLimit(kReadWhatComes, baud_rate);
+    const double line_time = size * 10 * 1000.0 / baud_rate;
+    const double limit = timeouts.WriteTotalTimeoutMultiplier * static_cast<double>(size) +
+                         timeouts.WriteTotalTimeoutConstant;
+    EXPECT_GE(limit, 2 * line_time + kWriteMargin) << baud_rate << " baud, " << size << " bytes";
+    EXPECT_LE(limit, 2 * line_time + size + kWriteMargin) << baud_rate << " baud, " << size;
+    EXPECT_EQ(timeouts.ReadTotalTimeoutConstant, kReaderPatience);
+  }
+}
+
+TEST(BinaryLineTest, PassesEveryByteAndLeavesTheHandshakeToTheDevice) {
+  DCB left{};
+  left.fOutX = left.fInX = left.fNull = left.fErrorChar = TRUE;
+  left.fOutxCtsFlow = left.fOutxDsrFlow = TRUE;
+  left.fRtsControl = RTS_CONTROL_ENABLE;
+  left.XonChar = 0x11;
+  left.XoffChar = 0x13;
+
+  const DCB binary = PassingEveryByte(left);
+  EXPECT_TRUE(binary.fBinary);
+  EXPECT_FALSE(binary.fOutX || binary.fInX || binary.fNull || binary.fErrorChar);
+  EXPECT_TRUE(binary.fOutxCtsFlow && binary.fOutxDsrFlow);
+  EXPECT_EQ(binary.fRtsControl, DWORD{RTS_CONTROL_ENABLE});
+
+  const DCB bare = ForBinaryData(left);
+  EXPECT_FALSE(bare.fOutX || bare.fInX || bare.fNull || bare.fOutxCtsFlow);
+  EXPECT_EQ(bare.fRtsControl, DWORD{RTS_CONTROL_DISABLE});
 }
 
 }  // namespace

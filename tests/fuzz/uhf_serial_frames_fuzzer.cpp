@@ -13,8 +13,9 @@ namespace {
 std::vector<Reply> Decode(FrameCollector& collector, ByteView stream) {
   std::vector<Reply> replies;
   for (const std::uint8_t byte : stream) {
-    if (const auto frame = collector.Add(byte)) {
-      Require(frame->size() <= FrameCollector::kCapacity);
+    collector.Add(byte);
+    while (const auto frame = collector.Next()) {
+      Require(frame->size() <= kLongestFrame);
       replies.push_back(ParseReply(*frame));
       Require(replies.back().text.size() <= Reply::kMaxText);
     }
@@ -25,7 +26,7 @@ std::vector<Reply> Decode(FrameCollector& collector, ByteView stream) {
 }  // namespace
 
 // Whatever came before costs at most the next two frames, and a tag then arrives whole, with any
-// length byte and check byte.
+// length byte and check byte. Its text holds no 7E or 7D, as the module's texts hold none.
 OV410_FUZZ_TARGET(input) {
   FrameCollector collector;
   Decode(collector, input);
@@ -34,7 +35,7 @@ OV410_FUZZ_TARGET(input) {
 
   Bytes payload = {0xA0};
   for (const std::uint8_t byte : input.first(std::min(input.size(), kMaxHostPayload - 1))) {
-    if (byte != 0x00 && byte != 0x7D) payload.push_back(byte);
+    if (byte != 0x00 && byte != 0x7D && byte != 0x7E) payload.push_back(byte);
   }
   const auto replies = Decode(collector, EncodeFrame(payload));
   Require(replies.size() == 1 && replies[0].kind == Reply::kLongData);

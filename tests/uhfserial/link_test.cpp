@@ -117,6 +117,10 @@ TEST_F(LinkTest, OpensThePortAndAsksForTheFirmware) {
   EXPECT_EQ(settings.timeouts.ReadIntervalTimeout, MAXDWORD);
   EXPECT_EQ(settings.timeouts.ReadTotalTimeoutMultiplier, MAXDWORD);
   EXPECT_EQ(settings.timeouts.ReadTotalTimeoutConstant, 50u);
+  // Every byte is data, and a write that the line holds fails rather than waits for ever.
+  EXPECT_FALSE(settings.state.fOutX || settings.state.fInX || settings.state.fNull);
+  EXPECT_EQ(settings.timeouts.WriteTotalTimeoutMultiplier, 1u);
+  EXPECT_EQ(settings.timeouts.WriteTotalTimeoutConstant, 500u);
 
   EXPECT_EQ(OV410UHF_Open(), 0);
   EXPECT_EQ(TextOf(OV410UHF_GetFirmwareVersion), u"83");
@@ -163,19 +167,52 @@ TEST_F(LinkTest, FramesBecomeMessagesAndTexts) {
       {Frame(0x00, long_data('\xA1', 253), 0xE0), {{kLongData, std::u16string(253, u'A')}}},
       {Frame(0x05, "nq5W", 0x7D), {{kData, u"5W"}}},
       {Frame(0x05, "nq5*", 0x00), {{kData, u"5*"}}},
+
+      // A frame ends where its length byte says, whatever comes between; what comes before a
+      // frame's start is dropped.
+      {Frame(0x05, "nq5}", 0x57), {{kData, u"5}"}}},
+      {Hex("31 7D 00 32") + kFirstTag, {{kLongData, u"1000AAAA0001"}}},
   };
   Open();
   for (const auto& c : cases) EXPECT_EQ(Hear(c.first), c.second) << "case " << &c - cases;
 }
 
 TEST_F(LinkTest, ADamagedFrameCostsOnlyItself) {
+  const Heard data_error = {{kResult, u"Data Error"}};
+  const std::pair<const char*, Heard> cases[] = {
+      {"7E 06 A0 41 42 43 44 A5 7D", data_error},  // The check fails.
+      {"7E 06 A0 41 42 44 A4 7D", {}},             // Short of a byte.
+      {"7E 06 A0 41 7D", {}},
+      {"7F 06 A0 41 42 43 44 A4 7D", {}},  // No start.
+      {"7E 00 A0 41 7D", {}},              // No room for a class.
+      {"7E FF A5 41 42 43 44 A1 7D", {}},  // The length byte promises far more.
+  };
   Open();
-  for (const char* damaged :
-       {"7E 06 A0 41 42 43 44 A5 7D", "7E 06 A0 41 42 44 A4 7D", "7E 06 A0 41 7D",
-        "7F 06 A0 41 42 43 44 A4 7D", "7E 00 A0 41 7D", "7E FF A5 41 42 43 44 A1 7D"}) {
-    EXPECT_EQ(Hear(Hex(damaged)), (Heard{{kResult, u"Data Error"}})) << damaged;
+  for (const auto& [damaged, heard] : cases) {
+    EXPECT_EQ(Hear(Hex(damaged)), heard) << damaged;
     EXPECT_EQ(Hear(kFirstTag), (Heard{{kLongData, u"1000AAAA0001"}})) << damaged;
   }
+}
+
+// What the module had begun to send may be cut off anywhere, by a purge or a reset of the module;
+// and frames may come in pieces of any size.
+TEST_F(LinkTest, AFrameCutShortCostsOnlyItself) {
+  Open();
+  const ByteView tag = kFirstTag;
+  for (const std::size_t kept : {1, 2, 5, 10, 15, 16}) {
+    module_->Send(tag.first(kept));
+    Sleep(300);
+    EXPECT_EQ(Hear(kSecondTag), (Heard{{kLongData, u"1000AAAA0002"}})) << kept << " bytes";
+    EXPECT_EQ(Hear(kFirstTag), (Heard{{kLongData, u"1000AAAA0001"}})) << kept << " bytes";
+  }
+  EXPECT_EQ(Hear(Bytes(tag.begin(), tag.begin() + 10) + kSecondTag),
+            (Heard{{kLongData, u"1000AAAA0002"}}));
+
+  for (const std::uint8_t byte : kSecondTag) {
+    module_->Send({&byte, 1});
+    Sleep(10);
+  }
+  EXPECT_EQ(Hear({}), (Heard{{kLongData, u"1000AAAA0002"}}));
 }
 
 TEST_F(LinkTest, StatusRepliesBecomeWords) {
@@ -244,10 +281,9 @@ TEST_F(LinkTest, OutlivesABabblingAndAnUnpluggedModule) {
   EXPECT_THAT(Hear(Hex("7E 05 6E") + Bytes(9000, 'x') + Hex("7D")), IsEmpty());
   EXPECT_EQ(Hear(Hex("7E 05 6E") + Bytes(9000, 'x') + kFirstTag),
             (Heard{{kLongData, u"1000AAAA0001"}}))
-      << "What overflows is dropped up to the start of the next frame.";
-  EXPECT_EQ(Hear(Hex("7E 05 6E") + Bytes(3000, 'x') + Hex("7D")),
-            (Heard{{kData, std::u16string(1528, u'x')}}));
-  EXPECT_EQ(Hear(kFirstTag), (Heard{{kLongData, u"1000AAAA0001"}}));
+      << "What overruns its length is dropped up to the start of the next frame.";
+  EXPECT_EQ(Hear(Hex("7E FF A5") + Bytes(9000, 'x') + kFirstTag),
+            (Heard{{kLongData, u"1000AAAA0001"}}));
 
   // A reader that spun would keep this time from passing.
   module_->Unplug();

@@ -67,6 +67,19 @@ class ScriptedPort {
 
   int descriptor() const { return far_end_; }
 
+  // Leaves the terminal with XON/XOFF flow control in both directions and the usual characters,
+  // as an earlier program of the host might have.
+  void LeaveXonXoff() {
+    constexpr cc_t kXon = 0x11;
+    constexpr cc_t kXoff = 0x13;
+    termios mode{};
+    tcgetattr(near_end_, &mode);
+    mode.c_iflag |= IXON | IXOFF;
+    mode.c_cc[VSTART] = kXon;
+    mode.c_cc[VSTOP] = kXoff;
+    tcsetattr(near_end_, TCSANOW, &mode);
+  }
+
   void OnReadable() {
     std::uint8_t buffer[4096];
     ssize_t count = 0;
@@ -307,6 +320,23 @@ void UhfModule(Ports& ports, const std::filesystem::path& dosdevices) {
                 20);
 }
 
+// A serial UHF module on COM9 as above, on a terminal left with XON/XOFF flow control in both
+// directions. Its firmware reply has the check byte 13, the stop character.
+void UhfModuleAfterXonXoff(Ports& ports, const std::filesystem::path& dosdevices) {
+  ScriptedPort& module = ports.try_emplace(9, 9, dosdevices).first->second;
+  module.LeaveXonXoff();
+  module.Always(Hex("00"), Hex("7E 02 90 90 7D"), 5);
+  module.Expect(Hex("7E 03 6D 76 1B 7D"), TildeFrame(0x05, "nv83", 0x13), 5);
+  module.Expect(TildeFrame(0x05, "ls 1", 0x0E), {});
+  module.Expect(Hex("7E 03 60 67 07 7D"),
+                TildeFrame(0x0E,
+                           "\xA0"
+                           "1000AAAA0001",
+                           0xA0),
+                20);
+  module.Expect(Ascii("#"), {});
+}
+
 // ---- Devices that have gone silent ----
 
 // COM1, COM8 and COM9 are there, and nothing ever answers.
@@ -371,6 +401,7 @@ void SilentKwanModule(Ports& ports, const std::filesystem::path& dosdevices) {
 
 const std::map<std::string, std::function<void(Ports&, const std::filesystem::path&)>> kScripts = {
     {"uhf", UhfModule},
+    {"uhf-xon-xoff", UhfModuleAfterXonXoff},
     {"terminal", TerminalDevices},
     {"kwan", KwanModule},
     {"stx", StxModule},
