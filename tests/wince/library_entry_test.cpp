@@ -79,6 +79,37 @@ TEST_F(LibraryEntryTest, EveryLoadGivesTheInstanceAndCountsAReference) {
   TakeLog();
 }
 
+// The terminal's file system ignores case, in a library's name as in the folders on its way.
+TEST_F(LibraryEntryTest, ALibraryIsFoundWhateverTheCaseOfItsName) {
+  InstallBesideApplication("entry_probe_b");
+  for (const auto& [name, in_other_case] :
+       {std::pair(u"entry_probe_a.dll", u"ENTRY_PROBE_A.DLL"),
+        std::pair(u"\\Application\\entry_probe_b.dll", u"\\APPLICATION\\Entry_Probe_B.Dll")}) {
+    const HMODULE library = LoadLibraryW(name);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(LoadLibraryW(in_other_case), library) << GetLastError();
+    EXPECT_TRUE(FreeLibrary(library));
+    EXPECT_TRUE(FreeLibrary(library));
+  }
+  EXPECT_EQ(LoadLibraryW(u"entry_probe_c.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_MOD_NOT_FOUND});
+  TakeLog();
+}
+
+// An ordinal lies in the low word of the name's place. These libraries have none.
+TEST_F(LibraryEntryTest, AnExportThatHasNoOrdinalIsNotFoundByOne) {
+  const HMODULE library = LoadLibraryW(u"entry_probe_a.dll");
+  ASSERT_NE(library, nullptr);
+  for (const UINT_PTR ordinal : {0, 1, 2, 0xFFFF}) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(GetProcAddressW(library, reinterpret_cast<LPCWSTR>(ordinal)), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_PROC_NOT_FOUND}) << ordinal;
+  }
+  EXPECT_NE(GetProcAddressW(library, u"EntryProbeInstance"), nullptr);
+  FreeLibrary(library);
+  TakeLog();
+}
+
 TEST_F(LibraryEntryTest, TheProgramHasAnInstanceOfItsOwn) {
   const HMODULE program = GetModuleHandleW(nullptr);
   EXPECT_EQ(program, ThisLibrary());

@@ -59,6 +59,33 @@ TEST_F(MessagesTest, AWindowGoesWithItsThreadAndReleasesItsSenders) {
   EXPECT_FALSE(PostMessageW(window, WM_USER, 0, 0));
 }
 
+// The owner answers, ends inside the window procedure, or replies there and then ends; and then
+// it is gone.
+TEST_F(MessagesTest, ASenderGetsZeroIfTheOwnerEndsBeforeItReplies) {
+  enum class Owner { kAnswers, kEnds, kRepliesAndEnds };
+  for (const auto& [owner, result] :
+       {std::pair(Owner::kAnswers, 7), {Owner::kEnds, 0}, {Owner::kRepliesAndEnds, 5}}) {
+    HWND window = nullptr;
+    InBackground thread([&, owner = owner] {
+      TestWindow own;
+      own.OnMessage([owner](const Message&) {
+        if (owner != Owner::kEnds) ReplyMessage(owner == Owner::kAnswers ? 7 : 5);
+        if (owner != Owner::kAnswers)
+          FreeLibraryAndExitThread(LoadLibraryW(u"entry_probe_a.dll"), 0);
+      });
+      window = own.handle();
+      PumpFor(1000);
+    });
+    Sleep(10);
+    const Stopwatch stopwatch;
+    EXPECT_EQ(SendMessageW(window, WM_USER, 0, 0), result);
+    EXPECT_EQ(stopwatch.Elapsed(), 0u);
+    thread.Join();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(SendMessageW(window, WM_USER, 0, 0), 0);
+  }
+}
+
 TEST_F(MessagesTest, ATimerKeepsItsBeatAndDoesNotPileUp) {
   const TestWindow window;
   const Stopwatch stopwatch;

@@ -1,5 +1,5 @@
-// The layer's conversions against the system's converter, driven unit by unit as a converter that
-// replaces what it cannot convert: they must agree to the character, whatever the bytes.
+// The layer's conversions against the host's converter, driven character by character as the
+// system converts: what cannot be converted is replaced, and costs none of its neighbours.
 
 #include <iconv.h>
 #include <windows.h>
@@ -44,6 +44,66 @@ std::basic_string<To> Reference(const char* to, const char* from, std::basic_str
   return result;
 }
 
+// The host's converter on one character of the ANSI code page, and nothing if it gives none.
+template <typename To, typename From>
+std::basic_string<To> OneCharacter(const char* to, const char* from,
+                                   std::basic_string_view<From> character) {
+  const iconv_t descriptor = iconv_open(to, from);
+  To converted[4];
+  auto* in = const_cast<char*>(reinterpret_cast<const char*>(character.data()));
+  auto* out = reinterpret_cast<char*>(converted);
+  std::size_t in_left = character.size() * sizeof(From);
+  std::size_t out_left = sizeof converted;
+  const bool whole =
+      iconv(descriptor, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1) &&
+      in_left == 0;
+  iconv_close(descriptor);
+  return whole ? std::basic_string<To>(converted, (sizeof converted - out_left) / sizeof(To))
+               : std::basic_string<To>();
+}
+
+bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool IsTrailByte(unsigned char byte) {
+  return (byte >= 0x41 && byte <= 0x5A) || (byte >= 0x61 && byte <= 0x7A) ||
+         (byte >= 0x81 && byte <= 0xFE);
+}
+
+// The system's reading of code page 949: a pair that makes a character, else a first byte with
+// the one that may follow it as one unknown character, else a byte alone.
+std::u16string AnsiReference(std::string_view text) {
+  std::u16string result;
+  while (!text.empty()) {
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (text.size() >= 2 && IsLeadByte(first)) {
+      const std::u16string pair = OneCharacter<char16_t>("UTF-16LE", "CP949", text.substr(0, 2));
+      if (pair.size() == 1) {
+        result += pair;
+        text.remove_prefix(2);
+        continue;
+      }
+    }
+    const std::u16string single =
+        IsLeadByte(first) ? u"" : OneCharacter<char16_t>("UTF-16LE", "CP949", text.substr(0, 1));
+    result += single.size() == 1 ? single : u"?";
+    const bool pair = IsLeadByte(first) && text.size() >= 2 && IsTrailByte(text[1]);
+    text.remove_prefix(pair ? 2 : 1);
+  }
+  return result;
+}
+
+// Each character as the host's converter writes it, or the default character.
+std::string AnsiReference(std::u16string_view text) {
+  std::string result;
+  while (!text.empty()) {
+    const bool pair =
+        text.size() >= 2 && (text[0] & 0xFC00) == 0xD800 && (text[1] & 0xFC00) == 0xDC00;
+    const std::string bytes = OneCharacter<char>("CP949", "UTF-16LE", text.substr(0, pair ? 2 : 1));
+    result += bytes.empty() ? "?" : bytes;
+    text.remove_prefix(pair ? 2 : 1);
+  }
+  return result;
+}
+
 std::u16string ToWide(std::string_view text, UINT code_page) {
   std::u16string wide(text.size(), u'\0');
   wide.resize(
@@ -69,13 +129,17 @@ const CodePage kUtf8{CP_UTF8, "UTF-8", u"\uFFFD", "\xEF\xBF\xBD"};
 
 void ExpectLikeTheSystem(const CodePage& page, std::string_view text) {
   ASSERT_EQ(ToWide(text, page.code_page),
-            Reference<char16_t>("UTF-16LE", page.name, text, page.wide_replacement))
+            page.code_page == CP_ACP
+                ? AnsiReference(text)
+                : Reference<char16_t>("UTF-16LE", page.name, text, page.wide_replacement))
       << testing::PrintToString(std::string(text));
 }
 
 void ExpectLikeTheSystem(const CodePage& page, std::u16string_view text) {
   ASSERT_EQ(ToBytes(text, page.code_page),
-            Reference<char>(page.name, "UTF-16LE", text, page.replacement))
+            page.code_page == CP_ACP
+                ? AnsiReference(text)
+                : Reference<char>(page.name, "UTF-16LE", text, page.replacement))
       << testing::PrintToString(std::vector<int>(text.begin(), text.end()));
 }
 
@@ -176,7 +240,53 @@ TEST(TextConversionTest, SaysHowMuchRoomItNeedsAndFailsWithTooLittle) {
   EXPECT_EQ(std::string(bytes), "a\xED\x95\x9C");
   EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, nullptr, 1, exact, 4), 0);
   EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, text, 0, exact, 4), 0);
-  EXPECT_EQ(MultiByteToWideChar(949, 0, text, 1, exact, 4), 0);
+  EXPECT_EQ(MultiByteToWideChar(949, 0, text, -1, exact, 4), 4);
+  EXPECT_EQ(std::u16string(exact), u"a한가");
+}
+
+// Between two letters and two more, a pair of the ANSI code page becomes one character, or the
+// default character, which takes the second byte along only if that may follow a first.
+TEST(TextConversionTest, APairThatMakesNoCharacterCostsNoNeighbour) {
+  EXPECT_EQ(ToWide("X\xA2\xE8YZ", CP_ACP), u"X?YZ");
+  EXPECT_EQ(ToWide("AB\xA2\xE8"
+                   "CD",
+                   949),
+            u"AB?CD");
+  EXPECT_EQ(ToWide("X\xA2", CP_ACP), u"X?");
+  EXPECT_EQ(ToWide("X\xB0\xA1", CP_ACP), u"X가");
+  for (int first = 0x81; first <= 0xFE; ++first) {
+    for (int second = 0x20; second <= 0xFF; ++second) {
+      const char pair[] = {static_cast<char>(first), static_cast<char>(second)};
+      const std::u16string wide = ToWide("X" + std::string(pair, 2) + "YZ", CP_ACP);
+      ASSERT_GE(wide.size(), 4u);
+      EXPECT_TRUE(wide.starts_with(u'X') && wide.ends_with(u"YZ")) << first << " " << second;
+      const std::u16string_view made = std::u16string_view(wide).substr(1, wide.size() - 3);
+      if (made.size() == 2) {
+        EXPECT_EQ(made[0], u'?') << first << " " << second;
+        EXPECT_EQ(made.substr(1), ToWide(std::string(1, pair[1]), CP_ACP))
+            << first << " " << second;
+      } else {
+        ASSERT_EQ(made.size(), 1u) << first << " " << second;
+        if (made[0] != u'?') {
+          EXPECT_EQ(ToBytes(made, 949), std::string(pair, 2));
+        }
+      }
+    }
+  }
+}
+
+// A character that has no bytes in the code page is the default character, a surrogate pair one.
+TEST(TextConversionTest, ACharacterWithoutBytesBecomesTheDefaultCharacter) {
+  EXPECT_EQ(ToBytes(u"a\U000E0001b\U0001F600c\xD800"
+                    u"d\xDC00",
+                    CP_ACP),
+            "a?b?c?d?");
+  EXPECT_EQ(ToBytes(u"a\U000E0001b", 949), "a?b");
+  EXPECT_EQ(ToBytes(u"가", 949), "\xB0\xA1");
+  SetLastError(0);
+  EXPECT_EQ(MultiByteToWideChar(1252, 0, "a", 1, nullptr, 0), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(WideCharToMultiByte(1252, 0, u"a", 1, nullptr, 0, nullptr, nullptr), 0);
 }
 
 // Threads that convert at once get the same results as one alone.

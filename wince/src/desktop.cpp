@@ -20,8 +20,13 @@ void Desktop::ForgetWindow(HWND handle) {
 void Desktop::ForgetThread(DWORD thread_id) {
   std::erase_if(windows, [=](const auto& entry) { return entry.second.thread_id == thread_id; });
   std::erase_if(timers, [=](const Timer& timer) { return timer.thread_id == thread_id; });
+  // The system gives 0 to a sender whose message was waiting, or being answered when the thread
+  // ended inside the window's procedure.
   if (const auto entry = queues.extract(thread_id)) {
     for (const auto& sent : entry.mapped().sent) sent->result = 0;
+    for (const auto& sent : entry.mapped().being_answered) {
+      if (!sent->result) sent->result = 0;
+    }
   }
 }
 

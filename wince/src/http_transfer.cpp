@@ -54,18 +54,19 @@ HttpTransfer::~HttpTransfer() {
   if (multi_ && easy_) curl_multi_remove_handle(multi_.get(), easy_.get());
 }
 
-template <bool (HttpTransfer::*kTake)(std::string_view)>
+template <std::size_t (HttpTransfer::*kTake)(std::string_view)>
 std::size_t HttpTransfer::Callback(char* bytes, std::size_t, std::size_t size,
                                    void* transfer) noexcept {
   try {
-    return (static_cast<HttpTransfer*>(transfer)->*kTake)({bytes, size}) ? size : 0;
+    return (static_cast<HttpTransfer*>(transfer)->*kTake)({bytes, size});
   } catch (const std::bad_alloc&) {
     return 0;
   }
 }
 
-bool HttpTransfer::TakeHeaderLine(std::string_view line) {
-  header_bytes_ += line.size();
+std::size_t HttpTransfer::TakeHeaderLine(std::string_view line) {
+  const std::size_t size = line.size();
+  header_bytes_ += size;
   line = line.substr(0, line.find_first_of("\r\n"));
   if (status_.empty()) {
     status_ = AfterFirstWord(line);
@@ -74,16 +75,19 @@ bool HttpTransfer::TakeHeaderLine(std::string_view line) {
   } else if (line.empty()) {
     headers_complete_ = true;
   }
-  return header_bytes_ <= kMostHeaderBytes;
+  return header_bytes_ <= kMostHeaderBytes ? size : 0;
 }
 
-bool HttpTransfer::TakeBody(std::string_view bytes) {
+std::size_t HttpTransfer::TakeBody(std::string_view bytes) {
   // A server that has switched protocols would talk on, with nobody reading.
-  if (!headers_complete_) return false;
-  // libcurl runs only when all that came before has been read.
-  if (unread_.empty()) received_.clear();
-  unread_ = received_.append(bytes);
-  return true;
+  if (!headers_complete_) return 0;
+  // libcurl may read many pieces in one go; the rest waits in libcurl and the socket.
+  if (!unread_.empty()) {
+    paused_ = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  unread_ = received_.assign(bytes);
+  return bytes.size();
 }
 
 bool HttpTransfer::Configure(const HttpRequest& request, std::string_view body) {
@@ -134,6 +138,15 @@ void HttpTransfer::Step() {
     outcome_ = ERROR_INTERNET_CONNECTION_ABORTED;
   } else if (const CURLMsg* ended = curl_multi_info_read(multi_.get(), &count)) {
     outcome_ = ErrorOf(ended->data.result);
+  }
+}
+
+void HttpTransfer::Resume() {
+  if (!paused_) return;
+  paused_ = false;
+  // The held piece comes back through TakeBody before this returns.
+  if (curl_easy_pause(easy_.get(), CURLPAUSE_CONT) != CURLE_OK) {
+    outcome_ = ERROR_INTERNET_CONNECTION_ABORTED;
   }
 }
 
@@ -194,10 +207,20 @@ std::optional<std::string_view> HttpTransfer::Header(const char* name) const {
 }
 
 std::optional<std::size_t> HttpTransfer::Read(std::span<char> buffer) {
+  if (unread_.empty()) Resume();
   RunUntil([this] { return !unread_.empty(); });
   if (unread_.empty() && *outcome_ != ERROR_SUCCESS) return Fail(*outcome_, std::nullopt);
-  const std::size_t size = unread_.copy(buffer.data(), buffer.size());
-  unread_.remove_prefix(size);
+
+  // Then whatever has come without waiting for more.
+  std::size_t size = 0;
+  while (size < buffer.size() && !unread_.empty()) {
+    const std::size_t copied = unread_.copy(buffer.data() + size, buffer.size() - size);
+    unread_.remove_prefix(copied);
+    size += copied;
+    if (!unread_.empty() || outcome_) break;
+    Resume();
+    if (unread_.empty() && !outcome_) Step();
+  }
   return size;
 }
 

@@ -38,6 +38,8 @@ namespace fs = std::filesystem;
 
 using Exports = std::map<std::u16string, FARPROC, std::less<>>;
 
+constexpr UINT_PTR kHighestOrdinal = 0xFFFF;
+
 // Reads a loaded library's own exports from its symbol table. dlsym would also find those of the
 // libraries that it depends on, and it takes the loader's lock, which is held while a library that
 // is being unloaded waits for its threads.
@@ -214,7 +216,7 @@ fs::path HostLibraryPath(std::u16string_view name) {
   }
   const fs::path folder =
       folder_length == 0 ? Forever<LayerFolder>().path : HostPath(name.substr(0, folder_length));
-  return folder / ("lib" + ToUtf8(stem) + ".so");
+  return EntryOf(folder, u"lib" + std::u16string(stem) + u".so");
 }
 
 // The instance of a library that the host has loaded: the one that its DllMain is given, or for a
@@ -374,6 +376,9 @@ FARPROC GetProcAddressW(HMODULE instance, LPCWSTR name) {
     if (found == modules.by_instance.end()) return Fail<FARPROC>(ERROR_INVALID_HANDLE);
     exports = found->second.exports;
   }
+  // A "name" that lies in the low word is an ordinal, and a library here has none.
+  if (reinterpret_cast<UINT_PTR>(name) <= kHighestOrdinal)
+    return Fail<FARPROC>(ERROR_PROC_NOT_FOUND);
   const auto found = exports->find(ViewOf(name));
   return found == exports->end() ? Fail<FARPROC>(ERROR_PROC_NOT_FOUND) : found->second;
 }

@@ -54,6 +54,8 @@ std::vector<std::u16string_view> NamesAlong(std::u16string_view path) {
   return names;
 }
 
+}  // namespace
+
 fs::path EntryOf(const fs::path& folder, std::u16string_view name) {
   const fs::path exact = folder / ToUtf8(name);
   std::error_code error;
@@ -63,8 +65,6 @@ fs::path EntryOf(const fs::path& folder, std::u16string_view name) {
   }
   return exact;
 }
-
-}  // namespace
 
 const fs::path& RootFolder() { return Forever<Folders>().root; }
 

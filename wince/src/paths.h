@@ -20,6 +20,9 @@ std::filesystem::path ExecutablePath();
 // an existing file whatever its case.
 std::filesystem::path HostPath(std::u16string_view device_path);
 
+// The entry of that name in a host folder, whatever its case; the exact name if there is none.
+std::filesystem::path EntryOf(const std::filesystem::path& folder, std::u16string_view name);
+
 // The device path of an absolute host path in the root or the application's folder.
 std::optional<std::u16string> DevicePath(const std::filesystem::path& host_path);
 

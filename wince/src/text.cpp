@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -22,11 +23,12 @@
 
 // Both code pages are converted by our own loops, which share nothing that changes, so that threads
 // never wait for each other. UTF-8 is worked out as it goes. The ANSI code page's characters are
-// read once from the system's converter into tables, and a character that the converter cannot
-// convert becomes the replacement just as it would: the results are the system's, to the character.
+// read once from the host's converter into tables.
 //
-// A character that cannot be converted is replaced, and the conversion goes on with the next unit
-// (with the next two, for a surrogate pair that the ANSI code page lacks).
+// A character that cannot be converted becomes the replacement, and the conversion goes on right
+// after it: no neighbour is lost. In the ANSI code page a first byte takes the byte after it along
+// when that is one that may follow it, and is replaced alone when it is not; a surrogate pair is
+// one character.
 
 namespace wince {
 namespace {
@@ -270,19 +272,20 @@ class AnsiCodePage {
       }
 
       // Most often two bytes that make a character.
-      if (at + 1 < size) {
+      const bool paired = at + 1 < size;
+      if (paired) {
         if (const char16_t unit = tables.pair_units[bytes[at] << 8 | bytes[at + 1]];
-            unit != kSlow) {
+            unit != kNoCharacter) {
           output.Put(unit);
           at += 2;
           continue;
         }
       }
-      Step step = tables.single[bytes[at]];
-      if (step.kind == Step::kFirstOfTwo) {
-        step = at + 1 < size ? tables.pairs[bytes[at] << 8 | bytes[at + 1]] : Step{};
-      }
-      at = Take(step, at, size, output, u'?', [](std::size_t) { return 1; });
+      const char16_t single = tables.single_units[bytes[at]];
+      output.Put(single == kNoCharacter ? char16_t{kAnsiReplacement} : single);
+      at += single == kNoCharacter && IsLeadByte(bytes[at]) && paired && IsTrailByte(bytes[at + 1])
+                ? 2
+                : 1;
     }
   }
 
@@ -290,9 +293,6 @@ class AnsiCodePage {
   void FromWide(std::u16string_view text, Output& output) const {
     const Tables& tables = Filled();
     const std::size_t size = text.size();
-    const auto pair_at = [text](std::size_t at) {
-      return at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]);
-    };
     std::size_t at = 0;
     while (at < size) {
       const std::size_t run = AsciiRun(text.data() + at, size - at);
@@ -300,66 +300,42 @@ class AnsiCodePage {
       at += run;
       if (at == size) break;
 
-      Step step = tables.units[text[at]];
-      if (pair_at(at)) {
-        step = text[at] == kLastPlaneHigh ? tables.last_plane[text[at + 1] & 0x3FF]
-                                          : Step{.consumed = 0};
+      // The code page has no character beyond the first plane.
+      if (at + 1 < size && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1])) {
+        output.Put(kAnsiReplacement);
+        at += 2;
+        continue;
       }
-      const auto skipped = [&pair_at](std::size_t from) { return pair_at(from) ? 2 : 1; };
-      if (step.kind == Step::kConverted && step.code >= kSingleByteEnd) {
-        output.Put(static_cast<char>(step.code >> 8));
-        step.code &= 0xFF;
+      const std::uint16_t code = tables.unit_codes[text[at++]];
+      if (code == kNoCode) {
+        output.Put(kAnsiReplacement);
+      } else {
+        if (code >= kSingleByteEnd) output.Put(static_cast<char>(code >> 8));
+        output.Put(static_cast<char>(code & 0xFF));
       }
-      at = Take(step, at, size, output, kAnsiReplacement, skipped);
     }
   }
 
  private:
   static constexpr const char* kName = "CP949";
-  // The surrogate before those of U+E0000 to U+E03FF, which the converter may pass over.
-  static constexpr char16_t kLastPlaneHigh = u'\xDB40';
-  // In the direction from wide text, a code of two bytes has its first in the high byte.
+  // A code of two bytes has its first in the high byte.
   static constexpr std::uint16_t kSingleByteEnd = 0x100;
+  // In the tables, for bytes that make no character and a character that has no bytes.
+  static constexpr char16_t kNoCharacter = u'\uFFFF';
+  static constexpr std::uint16_t kNoCode = 0;
 
-  // What the converter does at one place of a text.
-  struct Step {
-    enum Kind : std::uint8_t {
-      kConverted,   // Gives `code` for `consumed` units.
-      kFailed,      // Fails after `consumed` units that it gave nothing for.
-      kPassed,      // Gives nothing for `consumed` units, and goes on.
-      kFirstOfTwo,  // A byte whose pair decides.
-    };
-    std::uint16_t code = 0;
-    std::uint8_t consumed = 0;
-    Kind kind = kFailed;
-  };
-
-  // In `Tables::pair_units`, for a pair that `Tables::pairs` must tell about.
-  static constexpr char16_t kSlow = u'\uFFFF';
+  static bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+  static bool IsTrailByte(unsigned char byte) {
+    return (byte >= 0x41 && byte <= 0x5A) || (byte >= 0x61 && byte <= 0x7A) ||
+           (byte >= 0x81 && byte <= 0xFE);
+  }
 
   struct Tables {
-    // The character of each pair of bytes that makes one, by first byte and second.
-    std::vector<char16_t> pair_units = std::vector<char16_t>(0x10000, kSlow);
-    std::array<Step, 0x100> single;
-    std::vector<Step> pairs = std::vector<Step>(0x10000);     // By first byte and second.
-    std::vector<Step> units = std::vector<Step>(0x10000);     // Each unit alone.
-    std::vector<Step> last_plane = std::vector<Step>(0x400);  // By the low surrogate.
+    std::array<char16_t, 0x100> single_units;
+    // By first byte and second.
+    std::vector<char16_t> pair_units = std::vector<char16_t>(0x10000, kNoCharacter);
+    std::vector<std::uint16_t> unit_codes = std::vector<std::uint16_t>(0x10000, kNoCode);
   };
-
-  // Where the converter would go on from `at` after `step`: a failure is replaced, and then so many
-  // units as `skipped` says are passed over.
-  template <typename Output, typename Unit>
-  static std::size_t Take(const Step& step, std::size_t at, std::size_t size, Output& output,
-                          Unit replacement, auto skipped) {
-    at += step.consumed;
-    if (step.kind == Step::kConverted) {
-      output.Put(static_cast<Unit>(step.code));
-    } else if (step.kind == Step::kFailed && at < size) {
-      output.Put(replacement);
-      at += skipped(at);
-    }
-    return at;
-  }
 
   static iconv_t Open(const char* to, const char* from) {
     const iconv_t descriptor = iconv_open(to, from);
@@ -370,38 +346,27 @@ class AnsiCodePage {
     return descriptor;
   }
 
-  // What the converter does with `size` bytes that begin a text. `kFirstOfTwo` if it asks for more.
+  // What the converter makes of the whole of `input` as one character: its code, or nothing.
   template <typename Unit, typename From>
-  static Step StepOver(iconv_t descriptor, const From* input, std::size_t length) {
-    const std::size_t size = length * sizeof(From);
+  static std::optional<std::uint16_t> Converted(iconv_t descriptor, const From* input,
+                                                std::size_t length) {
     Unit converted[4];
     auto* in = const_cast<char*>(reinterpret_cast<const char*>(input));
     auto* out = reinterpret_cast<char*>(converted);
-    std::size_t in_left = size;
+    std::size_t in_left = length * sizeof(From);
     std::size_t out_left = sizeof converted;
     iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
-    const bool complete =
-        iconv(descriptor, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
-    const bool incomplete = !complete && errno == EINVAL;
+    if (iconv(descriptor, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) ||
+        in_left != 0) {
+      return std::nullopt;
+    }
     const std::size_t made = (sizeof converted - out_left) / sizeof(Unit);
-    const auto consumed = static_cast<std::uint8_t>((size - in_left) / sizeof(From));
-    if (made == 1 && in_left == 0 && complete) {
-      std::uint16_t code = 0;
-      std::memcpy(&code, converted, sizeof(Unit));
-      return {.code = code, .consumed = consumed, .kind = Step::kConverted};
-    }
-    if (made == 2 && sizeof(Unit) == 1 && in_left == 0 && complete) {
-      const auto byte = [&converted](int i) { return static_cast<unsigned char>(converted[i]); };
-      return {.code = static_cast<std::uint16_t>(byte(0) << 8 | byte(1)),
-              .consumed = consumed,
-              .kind = Step::kConverted};
-    }
-    if (made != 0) {
-      std::fprintf(stderr, "wince: %s converts a character to more than one\n", kName);
-      std::abort();
-    }
-    if (incomplete && in_left == size) return {.kind = Step::kFirstOfTwo};
-    return {.consumed = consumed, .kind = complete ? Step::kPassed : Step::kFailed};
+    const auto unit = [&converted](int i) {
+      return static_cast<std::uint16_t>(static_cast<std::make_unsigned_t<Unit>>(converted[i]));
+    };
+    if (made == 1) return unit(0);
+    if (made == 2 && sizeof(Unit) == 1) return static_cast<std::uint16_t>(unit(0) << 8 | unit(1));
+    return std::nullopt;
   }
 
   const Tables& Filled() const {
@@ -412,26 +377,21 @@ class AnsiCodePage {
   void Fill() const {
     for (int first = 0; first < 0x100; ++first) {
       const unsigned char byte = first;
-      tables_.single[first] = StepOver<char16_t>(to_wide_, &byte, 1);
-      if (tables_.single[first].kind != Step::kFirstOfTwo) continue;
+      tables_.single_units[first] =
+          IsLeadByte(byte) ? kNoCharacter
+                           : Converted<char16_t>(to_wide_, &byte, 1).value_or(kNoCharacter);
+      if (!IsLeadByte(byte)) continue;
       for (int second = 0; second < 0x100; ++second) {
         const unsigned char two[] = {byte, static_cast<unsigned char>(second)};
-        const Step step = StepOver<char16_t>(to_wide_, two, 2);
-        tables_.pairs[first << 8 | second] = step;
-        if (step.kind == Step::kConverted && step.consumed == 2) {
-          tables_.pair_units[first << 8 | second] = step.code;
+        if (const auto unit = Converted<char16_t>(to_wide_, two, 2)) {
+          tables_.pair_units[first << 8 | second] = *unit;
         }
       }
     }
     for (int unit = 0; unit < 0x10000; ++unit) {
       const char16_t wide = unit;
-      tables_.units[unit] = StepOver<char>(from_wide_, &wide, 1);
-      // A high surrogate alone asks for its pair; without one it fails.
-      if (tables_.units[unit].kind == Step::kFirstOfTwo) tables_.units[unit] = {};
-    }
-    for (int low = 0; low < 0x400; ++low) {
-      const char16_t pair[] = {kLastPlaneHigh, static_cast<char16_t>(0xDC00 + low)};
-      tables_.last_plane[low] = StepOver<char>(from_wide_, pair, 2);
+      if (IsHighSurrogate(wide) || IsLowSurrogate(wide)) continue;
+      tables_.unit_codes[unit] = Converted<char>(from_wide_, &wide, 1).value_or(kNoCode);
     }
   }
 
@@ -491,6 +451,13 @@ const auto kToAnsi = [](std::u16string_view text, auto& output) {
 constexpr std::size_t kMostWidePerByte = 1;
 constexpr std::size_t kMostBytesPerWide = 3;
 
+// The terminal's ANSI code page may also be named by its number.
+constexpr UINT kAnsiCodePage = 949;
+
+bool IsKnownCodePage(UINT code_page) {
+  return code_page == CP_ACP || code_page == kAnsiCodePage || code_page == CP_UTF8;
+}
+
 char16_t Folded(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit; }
 
 }  // namespace
@@ -525,16 +492,16 @@ using namespace wince;
 
 int MultiByteToWideChar(UINT code_page, DWORD, LPCSTR text, int length, LPWSTR result,
                         int capacity) {
-  if (code_page != CP_ACP && code_page != CP_UTF8) return Fail(ERROR_INVALID_PARAMETER);
-  return code_page == CP_ACP
+  if (!IsKnownCodePage(code_page)) return Fail(ERROR_INVALID_PARAMETER);
+  return code_page != CP_UTF8
              ? ConvertInto(text, length, result, capacity, kMostWidePerByte, kFromAnsi)
              : ConvertInto(text, length, result, capacity, kMostWidePerByte, kFromUtf8);
 }
 
 int WideCharToMultiByte(UINT code_page, DWORD, LPCWSTR text, int length, LPSTR result, int capacity,
                         LPCSTR, BOOL*) {
-  if (code_page != CP_ACP && code_page != CP_UTF8) return Fail(ERROR_INVALID_PARAMETER);
-  return code_page == CP_ACP
+  if (!IsKnownCodePage(code_page)) return Fail(ERROR_INVALID_PARAMETER);
+  return code_page != CP_UTF8
              ? ConvertInto(text, length, result, capacity, kMostBytesPerWide, kToAnsi)
              : ConvertInto(text, length, result, capacity, kMostBytesPerWide, kToUtf8);
 }
