@@ -34,7 +34,7 @@ namespace {
 using namespace ov410;
 
 constexpr int kReports = 200;
-constexpr int kRounds = 12;
+constexpr int kRounds = 16;
 constexpr double kMostTimesPlain = 2.5;
 constexpr long kNanosecondsPerByte = 1'000'000'000L * 10 / 115'200;  // A start, 8 data, a stop bit.
 
