@@ -96,17 +96,31 @@ TEST_F(LibraryEntryTest, ALibraryIsFoundWhateverTheCaseOfItsName) {
   TakeLog();
 }
 
-// An ordinal lies in the low word of the name's place. These libraries have none.
-TEST_F(LibraryEntryTest, AnExportThatHasNoOrdinalIsNotFoundByOne) {
+// An ordinal lies in the low word of the name's place. The first probe gives 1 and 2, and 7 to a
+// name that it does not export; the second gives none.
+TEST_F(LibraryEntryTest, AnExportIsFoundByTheOrdinalThatTheLibraryGivesIt) {
+  const auto by_ordinal = [](HMODULE library, UINT_PTR ordinal) {
+    return GetProcAddressW(library, reinterpret_cast<LPCWSTR>(ordinal));
+  };
   const HMODULE library = LoadLibraryW(u"entry_probe_a.dll");
+  const HMODULE other = LoadLibraryW(u"entry_probe_b.dll");
   ASSERT_NE(library, nullptr);
-  for (const UINT_PTR ordinal : {0, 1, 2, 0xFFFF}) {
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(by_ordinal(library, 1), GetProcAddressW(library, u"EntryProbeName"));
+  EXPECT_EQ(by_ordinal(library, 2), GetProcAddressW(library, u"EntryProbeInstance"));
+  EXPECT_NE(by_ordinal(library, 2), nullptr);
+  for (const auto& [module, ordinal] : {std::pair(library, 0),
+                                        {library, 3},
+                                        {library, 7},
+                                        {library, 0xFFFF},
+                                        {other, 1},
+                                        {other, 2}}) {
     SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(GetProcAddressW(library, reinterpret_cast<LPCWSTR>(ordinal)), nullptr);
+    EXPECT_EQ(by_ordinal(module, ordinal), nullptr) << ordinal;
     EXPECT_EQ(GetLastError(), DWORD{ERROR_PROC_NOT_FOUND}) << ordinal;
   }
-  EXPECT_NE(GetProcAddressW(library, u"EntryProbeInstance"), nullptr);
   FreeLibrary(library);
+  FreeLibrary(other);
   TakeLog();
 }
 

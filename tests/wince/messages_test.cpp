@@ -1,3 +1,6 @@
+#include <atomic>
+
+#include "common/unique_handle.h"
 #include "tests/support/terminal_test.h"
 #include "tests/support/test_window.h"
 
@@ -59,28 +62,46 @@ TEST_F(MessagesTest, AWindowGoesWithItsThreadAndReleasesItsSenders) {
   EXPECT_FALSE(PostMessageW(window, WM_USER, 0, 0));
 }
 
-// The owner answers, ends inside the window procedure, or replies there and then ends; and then
-// it is gone.
+// How the owner of a window answers WM_USER: it replies and returns, ends inside the window
+// procedure, or replies there and then ends. Its frames own nothing, for they are abandoned.
+enum class Owner { kAnswers, kEnds, kRepliesAndEnds };
+Owner owner_behaviour = Owner::kAnswers;
+
+LRESULT CALLBACK OwnerProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_USER + 1) PostQuitMessage(0);
+  if (message != WM_USER) return DefWindowProcW(window, message, wparam, lparam);
+  if (owner_behaviour != Owner::kEnds) ReplyMessage(owner_behaviour == Owner::kAnswers ? 7 : 5);
+  if (owner_behaviour != Owner::kAnswers) {
+    FreeLibraryAndExitThread(LoadLibraryW(u"entry_probe_a.dll"), 0);
+  }
+  return 0;
+}
+
+DWORD WINAPI RunOwner(LPVOID window) {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = OwnerProcedure;
+  window_class.lpszClassName = u"Owner";
+  RegisterClassW(&window_class);
+  static_cast<std::atomic<HWND>*>(window)->store(
+      CreateWindowExW(0, u"Owner", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  return 0;
+}
+
+// And once the owner is gone, the window is too.
 TEST_F(MessagesTest, ASenderGetsZeroIfTheOwnerEndsBeforeItReplies) {
-  enum class Owner { kAnswers, kEnds, kRepliesAndEnds };
   for (const auto& [owner, result] :
        {std::pair(Owner::kAnswers, 7), {Owner::kEnds, 0}, {Owner::kRepliesAndEnds, 5}}) {
-    HWND window = nullptr;
-    InBackground thread([&, owner = owner] {
-      TestWindow own;
-      own.OnMessage([owner](const Message&) {
-        if (owner != Owner::kEnds) ReplyMessage(owner == Owner::kAnswers ? 7 : 5);
-        if (owner != Owner::kAnswers)
-          FreeLibraryAndExitThread(LoadLibraryW(u"entry_probe_a.dll"), 0);
-      });
-      window = own.handle();
-      PumpFor(1000);
-    });
+    owner_behaviour = owner;
+    std::atomic<HWND> window = nullptr;
+    const UniqueHandle thread(CreateThread(nullptr, 0, RunOwner, &window, 0, nullptr));
     Sleep(10);
     const Stopwatch stopwatch;
     EXPECT_EQ(SendMessageW(window, WM_USER, 0, 0), result);
     EXPECT_EQ(stopwatch.Elapsed(), 0u);
-    thread.Join();
+    PostMessageW(window, WM_USER + 1, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(thread.get(), INFINITE), WAIT_OBJECT_0);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(SendMessageW(window, WM_USER, 0, 0), 0);
   }

@@ -245,6 +245,161 @@ TEST_F(ThreadsTest, CreatingANamedMutexAndOwningItIsOneStep) {
   });
 }
 
+// The last handle's close deletes a named mutex, even while its owner lives; the next creation
+// makes a new one, which its creator owns. A second handle keeps it.
+TEST_F(ThreadsTest, ANamedMutexGoesWithItsLastHandle) {
+  constexpr WCHAR kName[] = u"with its last handle";
+  const auto create_owned = [&] {
+    const HANDLE mutex = CreateMutexW(nullptr, TRUE, kName);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_SUCCESS});
+    return mutex;
+  };
+  const auto owned_here_alone = [&](HANDLE mutex) {
+    InBackground([&] { EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_TIMEOUT); }).Join();
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_FALSE(ReleaseMutex(mutex)) << "Owned once, as it was made.";
+  };
+
+  // Its owner closes it, and ends or lives on.
+  for (const bool owner_ends : {true, false}) {
+    Event closed(Event::kManualReset);
+    Event done(Event::kManualReset);
+    InBackground owner([&] {
+      const HANDLE mutex = create_owned();
+      EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0) << "It owns it twice now.";
+      CloseHandle(mutex);
+      closed.Set();
+      if (!owner_ends) done.Wait(INFINITE);
+    });
+    closed.Wait(INFINITE);
+    if (owner_ends) owner.Join();
+    const UniqueHandle again(create_owned());
+    owned_here_alone(again.get());
+    done.Set();
+  }
+
+  // A second handle keeps it, owned, while the first goes.
+  const HANDLE first = create_owned();
+  const UniqueHandle second(CreateMutexW(nullptr, FALSE, kName));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_ALREADY_EXISTS});
+  CloseHandle(first);
+  const UniqueHandle third(CreateMutexW(nullptr, TRUE, kName));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_ALREADY_EXISTS});
+  owned_here_alone(third.get());
+}
+
+// Another process keeps the mutex that this one's owner closed, and finds it abandoned when the
+// owner ends. Once that process closes it too, the name makes a new mutex.
+TEST_F(ThreadsTest, ANamedMutexGoesWithTheLastHandleOfAnyProcess) {
+  constexpr WCHAR kName[] = u"across processes";
+  InChildProcess([&] {
+    int to_parent[2], to_child[2];
+    ASSERT_EQ(pipe(to_parent), 0);
+    ASSERT_EQ(pipe(to_child), 0);
+    if (fork() == 0) {
+      const UniqueHandle kept(CreateMutexW(nullptr, FALSE, kName));
+      Signal(to_parent[1]);
+      AwaitSignal(to_child[0]);
+      EXPECT_EQ(WaitForSingleObject(kept.get(), INFINITE), WAIT_ABANDONED);
+      EXPECT_TRUE(ReleaseMutex(kept.get()));
+      std::_Exit(::testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
+    }
+    AwaitSignal(to_parent[0]);
+    InBackground([&] {
+      const HANDLE mutex = CreateMutexW(nullptr, TRUE, kName);
+      EXPECT_EQ(GetLastError(), DWORD{ERROR_ALREADY_EXISTS});
+      EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+      CloseHandle(mutex);
+      Signal(to_child[1]);
+      Sleep(50);
+    }).Join();
+    int status = 0;
+    wait(&status);
+    EXPECT_EQ(status, 0);
+
+    const UniqueHandle made(CreateMutexW(nullptr, TRUE, kName));
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_SUCCESS});
+    EXPECT_TRUE(ReleaseMutex(made.get()));
+    EXPECT_FALSE(ReleaseMutex(made.get()));
+  });
+}
+
+// Names that differ only in surrogates that stand alone are names of different mutexes.
+TEST_F(ThreadsTest, EveryUnitOfAMutexNameCounts) {
+  const UniqueHandle high(CreateMutexW(nullptr, TRUE, u"\xD800"));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_SUCCESS});
+  const UniqueHandle other_high(CreateMutexW(nullptr, TRUE, u"\xDBFF"));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_SUCCESS});
+  const UniqueHandle replacement(CreateMutexW(nullptr, TRUE, u"\uFFFD"));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_SUCCESS});
+  const UniqueHandle again(CreateMutexW(nullptr, FALSE, u"\xDBFF"));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_ALREADY_EXISTS});
+}
+
+// An event and a mutex of one fresh name, made at once: only one of them is.
+TEST_F(ThreadsTest, AnEventAndAMutexOfOneNameAreNeverBothMade) {
+  constexpr int kRounds = 2000;
+  int both = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::u16string name = u"contested " + std::u16string(round % 20 + 1, u'a' + round / 20);
+    Event go(Event::kManualReset);
+    HANDLE event = nullptr;
+    HANDLE mutex = nullptr;
+    {
+      const InBackground event_maker([&] {
+        go.Wait(INFINITE);
+        event = CreateEventW(nullptr, FALSE, FALSE, name.c_str());
+      });
+      const InBackground mutex_maker([&] {
+        go.Wait(INFINITE);
+        mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+      });
+      Sleep(0);
+      go.Set();
+    }
+    both += event && mutex;
+    EXPECT_TRUE(event || mutex);
+    if (event) CloseHandle(event);
+    if (mutex) CloseHandle(mutex);
+  }
+  EXPECT_EQ(both, 0) << "of " << kRounds;
+}
+
+// A child of a fork does not hold its parent's mutex through the openings that it inherits: the
+// parent's end abandons it at once.
+TEST_F(ThreadsTest, AForkedChildKeepsNoLockOfItsParentsMutex) {
+  constexpr WCHAR kName[] = u"inherited";
+  InChildProcess([&] {
+    int to_parent[2], to_owner[2], to_grandchild[2];
+    ASSERT_EQ(pipe(to_parent), 0);
+    ASSERT_EQ(pipe(to_owner), 0);
+    ASSERT_EQ(pipe(to_grandchild), 0);
+    const pid_t owner = fork();
+    if (owner == 0) {
+      CreateMutexW(nullptr, TRUE, kName);
+      if (fork() == 0) {
+        // Lives on after its parent, doing nothing, until the test's process is done.
+        close(to_grandchild[1]);
+        char ignored;
+        [[maybe_unused]] const auto ended = read(to_grandchild[0], &ignored, 1);
+        std::_Exit(0);
+      }
+      Signal(to_parent[1]);
+      AwaitSignal(to_owner[0]);
+      std::_Exit(0);  // Without releasing it.
+    }
+    close(to_grandchild[0]);
+    AwaitSignal(to_parent[0]);
+    const UniqueHandle mutex(CreateMutexW(nullptr, FALSE, kName));
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_ALREADY_EXISTS});
+    Signal(to_owner[1]);
+    waitpid(owner, nullptr, 0);
+    EXPECT_EQ(WaitForSingleObject(mutex.get(), 5000), WAIT_ABANDONED);
+    EXPECT_TRUE(ReleaseMutex(mutex.get()));
+    close(to_grandchild[1]);
+  });
+}
+
 // A child that makes again a name that its parent made before the fork has a mutex of its own,
 // which the parent's owns.
 TEST_F(ThreadsTest, AForkedChildDoesNotShareItsParentsHoldOfANamedMutex) {

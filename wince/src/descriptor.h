@@ -19,6 +19,11 @@ class Descriptor {
   }
 
   explicit operator bool() const { return number_ >= 0; }
+
+  // Closes it now, and owns nothing from then on.
+  void Reset() {
+    if (number_ >= 0) close(std::exchange(number_, -1));
+  }
   int get() const { return number_; }
 
   // Gives false, with errno set, unless all of the bytes were written.

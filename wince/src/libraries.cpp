@@ -13,11 +13,14 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "wince/control/process.h"
+#include "wince/src/export_ordinals.h"
 #include "wince/src/forever.h"
 #include "wince/src/handles.h"
 #include "wince/src/image_base.h"
@@ -37,6 +40,13 @@ namespace {
 namespace fs = std::filesystem;
 
 using Exports = std::map<std::u16string, FARPROC, std::less<>>;
+using Ordinals = std::map<WORD, FARPROC>;
+
+// A library's exports, by name and by the fixed ordinals that its .def file gives.
+struct ExportTable {
+  Exports by_name;
+  Ordinals by_ordinal;
+};
 
 constexpr UINT_PTR kHighestOrdinal = 0xFFFF;
 
@@ -70,6 +80,48 @@ Exports ReadExports(const link_map* map) {
     } while (!(runs[index++ - first_export] & 1));
   }
   return exports;
+}
+
+// Reads the list of ordinals that the library carries as a note (wince/src/export_ordinals.h), from
+// the program headers that lie at the start of its image.
+Ordinals ReadOrdinals(const link_map* map, const Exports& exports) {
+  constexpr std::string_view kOwner(OV410_EXPORT_ORDINALS_OWNER,
+                                    sizeof OV410_EXPORT_ORDINALS_OWNER);
+  const auto padded = [](std::size_t size) { return (size + 3) & ~std::size_t{3}; };
+  const auto* image = reinterpret_cast<const char*>(map->l_addr);
+  const auto& header = *reinterpret_cast<const ElfW(Ehdr)*>(image);
+  const std::span headers(reinterpret_cast<const ElfW(Phdr)*>(image + header.e_phoff),
+                          header.e_phnum);
+
+  Ordinals ordinals;
+  for (const ElfW(Phdr) & segment : headers) {
+    if (segment.p_type != PT_NOTE) continue;
+    const char* note = image + segment.p_vaddr;
+    const char* const end = note + segment.p_memsz;
+    while (end - note >= static_cast<std::ptrdiff_t>(sizeof(ElfW(Nhdr)))) {
+      const auto& note_header = *reinterpret_cast<const ElfW(Nhdr)*>(note);
+      const char* owner = note + sizeof note_header;
+      const char* entries = owner + padded(note_header.n_namesz);
+      note = entries + padded(note_header.n_descsz);
+      if (note_header.n_type != OV410_EXPORT_ORDINALS_TYPE ||
+          std::string_view(owner, note_header.n_namesz) != kOwner) {
+        continue;
+      }
+      for (std::string_view list(entries, note_header.n_descsz); !list.empty();) {
+        const std::string_view entry = list.substr(0, list.find('\0'));
+        list.remove_prefix(std::min(entry.size() + 1, list.size()));
+        const std::size_t space = entry.find(' ');
+        if (space == entry.npos) continue;
+        const int ordinal = std::atoi(std::string(entry.substr(0, space)).c_str());
+        const auto found = exports.find(FromUtf8(entry.substr(space + 1)));
+        if (ordinal > 0 && static_cast<UINT_PTR>(ordinal) <= kHighestOrdinal &&
+            found != exports.end()) {
+          ordinals[static_cast<WORD>(ordinal)] = found->second;
+        }
+      }
+    }
+  }
+  return ordinals;
 }
 
 // Set while this thread unloads libraries. A detach at any other time comes at the process's exit.
@@ -134,7 +186,7 @@ void Unload(void* library) {
 struct LoadedModule {
   void* library;  // The host's handle.
   std::size_t references = 0;
-  std::shared_ptr<const Exports> exports;
+  std::shared_ptr<const ExportTable> exports;
 };
 
 // By their instances. Not under the loader's lock, which a thread may hold while it unloads a
@@ -346,7 +398,10 @@ HMODULE LoadLibraryW(LPCWSTR name) {
     const link_map* map = nullptr;
     dlinfo(library, RTLD_DI_LINKMAP, &map);
     module.library = library;
-    module.exports = std::make_shared<const Exports>(ReadExports(map));
+    Exports by_name = ReadExports(map);
+    Ordinals by_ordinal = ReadOrdinals(map, by_name);
+    module.exports =
+        std::make_shared<const ExportTable>(ExportTable{std::move(by_name), std::move(by_ordinal)});
   }
   return instance;
 }
@@ -368,7 +423,7 @@ BOOL FreeLibrary(HMODULE instance) {
 
 FARPROC GetProcAddressW(HMODULE instance, LPCWSTR name) {
   if (MustFail(__func__)) return nullptr;
-  std::shared_ptr<const Exports> exports;
+  std::shared_ptr<const ExportTable> exports;
   {
     LoadedModules& modules = Forever<LoadedModules>();
     const std::lock_guard lock(modules.lock);
@@ -376,11 +431,13 @@ FARPROC GetProcAddressW(HMODULE instance, LPCWSTR name) {
     if (found == modules.by_instance.end()) return Fail<FARPROC>(ERROR_INVALID_HANDLE);
     exports = found->second.exports;
   }
-  // A "name" that lies in the low word is an ordinal, and a library here has none.
-  if (reinterpret_cast<UINT_PTR>(name) <= kHighestOrdinal)
-    return Fail<FARPROC>(ERROR_PROC_NOT_FOUND);
-  const auto found = exports->find(ViewOf(name));
-  return found == exports->end() ? Fail<FARPROC>(ERROR_PROC_NOT_FOUND) : found->second;
+  // A "name" that lies in the low word is an ordinal.
+  if (const auto ordinal = reinterpret_cast<UINT_PTR>(name); ordinal <= kHighestOrdinal) {
+    const auto found = exports->by_ordinal.find(static_cast<WORD>(ordinal));
+    return found == exports->by_ordinal.end() ? Fail<FARPROC>(ERROR_PROC_NOT_FOUND) : found->second;
+  }
+  const auto found = exports->by_name.find(ViewOf(name));
+  return found == exports->by_name.end() ? Fail<FARPROC>(ERROR_PROC_NOT_FOUND) : found->second;
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity) {

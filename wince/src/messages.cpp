@@ -53,20 +53,23 @@ LRESULT CallProcedure(const MSG& message) {
   return procedure ? procedure(message.hwnd, message.message, message.wParam, message.lParam) : 0;
 }
 
-std::shared_ptr<SentMessage> BeginAnswer() {
+std::optional<MSG> BeginAnswer() {
   const SystemLock lock;
   MessageQueue& queue = OwnQueue(lock);
-  if (queue.sent.empty()) return nullptr;
+  if (queue.sent.empty()) return std::nullopt;
   queue.being_answered.push_back(std::move(queue.sent.front()));
   queue.sent.pop_front();
-  return queue.being_answered.back();
+  return queue.being_answered.back()->message;
 }
 
+// Only the queue holds a message while its procedure runs, for the thread may end there.
 void AnswerSentMessages() {
-  while (const auto sent = BeginAnswer()) {
-    const LRESULT result = CallProcedure(sent->message);
+  while (const auto message = BeginAnswer()) {
+    const LRESULT result = CallProcedure(*message);
     const SystemLock lock;
-    OwnQueue(lock).being_answered.pop_back();
+    auto& answering = OwnQueue(lock).being_answered;
+    const auto sent = std::move(answering.back());
+    answering.pop_back();
     if (!sent->result) sent->result = result;
   }
 }

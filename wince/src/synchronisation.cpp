@@ -31,19 +31,17 @@ struct Event final : Waitable {
 
 struct NamedEvents : std::map<std::u16string, std::weak_ptr<Event>> {};
 
-// The mutexes that each thread has taken and not yet fully released; under the system lock.
-struct OwnedMutexes : std::map<DWORD, std::vector<std::weak_ptr<OwnedObject>>> {
+// The mutexes that each thread has taken and not yet fully released; under the system lock. They
+// last until then, even with no handle left, for the thread's end to abandon them.
+struct OwnedMutexes : std::map<DWORD, std::vector<std::shared_ptr<OwnedObject>>> {
   void Took(DWORD thread_id, OwnedObject& mutex) {
-    (*this)[thread_id].push_back(mutex.weak_from_this());
+    (*this)[thread_id].push_back(mutex.shared_from_this());
   }
 
   void Released(DWORD thread_id, const OwnedObject& mutex) {
     const auto owned = find(thread_id);
     if (owned == end()) return;
-    std::erase_if(owned->second, [&mutex](const auto& taken) {
-      const auto alive = taken.lock();
-      return !alive || alive.get() == &mutex;
-    });
+    std::erase_if(owned->second, [&mutex](const auto& taken) { return taken.get() == &mutex; });
     if (owned->second.empty()) erase(owned);
   }
 };
@@ -116,9 +114,7 @@ void AbandonMutexesOf(DWORD thread_id, const SystemLock&) {
   if (found == owned.end()) return;
   const auto taken = std::move(found->second);
   owned.erase(found);
-  for (const auto& mutex : taken) {
-    if (const auto alive = mutex.lock()) alive->Abandon(thread_id);
-  }
+  for (const auto& mutex : taken) mutex->Abandon(thread_id);
 }
 
 }  // namespace wince
@@ -127,7 +123,10 @@ using namespace wince;
 
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manual_reset, BOOL signalled, LPCWSTR name) {
   if (MustFail(__func__)) return nullptr;
-  if (name && IsNameOfAMutex(name)) return Fail<HANDLE>(ERROR_INVALID_HANDLE);
+  // The name is checked and taken in one step.
+  std::unique_lock<std::mutex> names;
+  if (name) names = LockMutexNames();
+  if (name && IsNameOfAMutex(name, names)) return Fail<HANDLE>(ERROR_INVALID_HANDLE);
 
   const SystemLock lock;
   auto& named = Forever<NamedEvents>();
