@@ -1,8 +1,10 @@
 // The serial UHF module's reports, as a UART without a FIFO delivers them: one byte at a time at
 // 115200 baud, each in a write of its own to a pseudo-terminal. The kit's CPU time for each byte,
-// from the terminal to the application's message, is held against a plain loop that poll()s and
-// read()s the same bytes from a pseudo-terminal of the same kind in the same run, and every report
-// must reach the application.
+// from the terminal to the application's message, is held against a plain loop that reads the same
+// bytes from a pseudo-terminal of the same kind in the same run, and every report must reach the
+// application. The loop gathers the bytes as the kit's port does: it waits in poll() for the first,
+// and then reads what has come each time the line has been quiet for four characters' time, until
+// it holds 14 bytes or a read finds nothing more.
 //
 // The two take turns, round after round, and each keeps its best round.
 
@@ -22,6 +24,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/bytes.h"
@@ -30,9 +33,9 @@ namespace {
 
 using namespace ov410;
 
-constexpr int kReports = 400;
-constexpr int kRounds = 4;
-constexpr double kMostTimesPlain = 3;
+constexpr int kReports = 200;
+constexpr int kRounds = 16;
+constexpr double kMostTimesPlain = 2.5;
 constexpr long kNanosecondsPerByte = 1'000'000'000L * 10 / 115'200;  // A start, 8 data, a stop bit.
 
 const Bytes kWake{0x00};
@@ -87,6 +90,8 @@ double PlayReports(int far_end) {
 
 // The plain loop's time for each byte.
 double PlainLoop() {
+  constexpr std::size_t kTriggerLevel = 14;
+  constexpr timespec kQuietTime{.tv_sec = 0, .tv_nsec = 4 * kNanosecondsPerByte};
   Terminal terminal;
   const int line = open(terminal.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   const std::size_t total = kReports * kReport.size();
@@ -95,11 +100,21 @@ double PlainLoop() {
     const double start = ThreadSeconds();
     std::size_t count = 0;
     std::uint8_t buffer[4096];
+    std::size_t gathered = 0;
     pollfd readable{line, POLLIN, 0};
-    while (count < total && poll(&readable, 1, 1000) == 1) {
-      const ssize_t size = read(line, buffer, sizeof buffer);
-      if (size > 0) count += size;
+    while (count + gathered < total) {
+      if (gathered == 0) {
+        if (poll(&readable, 1, 1000) != 1) break;
+      } else {
+        nanosleep(&kQuietTime, nullptr);
+      }
+      const ssize_t size = read(line, buffer + gathered, sizeof buffer - gathered);
+      if (size > 0) gathered += size;
+      if (size <= 0 || gathered >= kTriggerLevel) {
+        count += std::exchange(gathered, 0);
+      }
     }
+    count += gathered;
     reading = count == total ? ThreadSeconds() - start : std::numeric_limits<double>::infinity();
   });
   PlayReports(terminal.far_end);
@@ -219,8 +234,8 @@ int main() {
   const double times = kit / plain;
   std::printf(
       "Serial UHF module, one byte a write at 115200 baud: the kit takes %.2f us of CPU a byte, a "
-      "plain read() loop %.2f us, %.2f times as much (at most %.0f); %s report reached the "
-      "application.\n",
+      "plain loop that gathers as its port does %.2f us, %.2f times as much (at most %.1f); %s "
+      "report reached the application.\n",
       1e6 * kit, 1e6 * plain, times, kMostTimesPlain, every_report ? "every" : "NOT every");
   return every_report && times <= kMostTimesPlain ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,10 +1,16 @@
 // A query's whole call against a server on loopback (receiving, inflating, converting and parsing)
-// must take no more of the calling thread's time than pugixml's DOM parse of the same text, and no
-// more memory at its peak than 3 times the reply's text. Memory is counted at the allocator, on
-// every thread: libcurl's, zlib's and the conversion's as well as the kit's own.
+// must take no more memory at its peak than 3 times the reply's text, at every size from 100 KB to
+// 10 MB, plain, chunked and compressed. Memory is counted at the allocator, on every thread:
+// libcurl's, zlib's and the conversion's as well as the kit's own.
 //
-// The kit and its peer take turns, round after round, and each keeps its best round: the one least
-// disturbed by other work on the machine. Both run on a warm heap, which keeps what is freed.
+// The kit's whole job on a reply's text, its conversion, its parse and every value taken as the
+// getters hand it out, must take no more of the calling thread's time than 0.9 of pugixml's for
+// the same text: its parse and every value's text, copied out as the kit copies each. And from
+// 10 MB to 50 MB the kit's job may grow at most 1.2 times as much as pugixml's.
+//
+// Both run on the heap that a program gets, as they do in an application: glibc's, as it is set
+// at the start. The kit and its peer take turns, round after round, and each keeps its best round:
+// the one least disturbed by other work on the machine.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -19,6 +25,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,10 +52,13 @@ using namespace ov410::test;
 
 constexpr std::size_t kSmallReply = 1'000'000;
 constexpr std::size_t kLargeReply = 10'000'000;
-constexpr double kMostShareOfPeer = 1;
-constexpr double kMostGrowth = 12;
+constexpr std::size_t kLargestReply = 50'000'000;
+constexpr std::size_t kMemorySizes[] = {100'000, 1'000'000, 2'000'000, 5'000'000, 10'000'000};
+constexpr double kMostShareOfPeer = 0.9;
+constexpr double kMostGrowthOfPeers = 1.2;
+constexpr double kMostCallGrowth = 12;
 constexpr double kMostMemory = 3;
-constexpr int kRounds = 25;
+constexpr int kRounds = 10;
 
 // What the process holds from the allocator, and the most since it was last reset.
 std::atomic<std::ptrdiff_t> bytes_held = 0;
@@ -153,9 +163,10 @@ class Query {
   const int id_ = tlvxCreateTlvxMgr();
 };
 
-// The kit's conversion and parse of the text, as it makes them for a reply in that form: a plain
-// one piece by piece as it arrives, of known length or not, an inflated one whole.
-bool ParseWithKit(const std::string& text, Form form) {
+// The kit's whole job on the text, as it makes it for a reply in that form: the conversion, a plain
+// one piece by piece as it arrives, of known length or not, an inflated one whole; the parse; and
+// every value taken as the getters hand it out, copied into text that ends with a zero.
+bool KitJob(const std::string& text, Form form) {
   constexpr std::size_t kPieceSize = 64'000;
   const auto in_pieces = [&text](auto& receiver) {
     for (std::size_t at = 0; at < text.size(); at += kPieceSize) {
@@ -174,48 +185,70 @@ bool ParseWithKit(const std::string& text, Form form) {
     wide = websvc::AnsiToWide(text);
   }
   websvc::TlvxResultSet results;
-  return results.Parse(std::move(wide)) && results.RecordCount(0) > 0;
+  if (!results.Parse(std::move(wide))) return false;
+  WideString taken;
+  const int records = results.RecordCount(0);
+  const int fields = results.FieldCount(0);
+  for (int record = 0; record < records; ++record) {
+    for (int field = 0; field < fields; ++field) {
+      taken.assign(results.Value(0, record, field));
+      benchmark::DoNotOptimize(taken.c_str());
+    }
+  }
+  return records > 0;
 }
 
-// pugixml's DOM parse of the same text. False if it fails.
-bool ParseWithPeer(const std::string& text) {
+// pugixml's parse of the same text, and every value's text copied out as the kit copies each.
+bool PeerJob(const std::string& text) {
   pugi::xml_document document;
-  const bool parsed = document.load_buffer(text.data(), text.size());
-  benchmark::DoNotOptimize(document.first_child());
-  return parsed && document.child("TLVXROOT");
+  if (!document.load_buffer(text.data(), text.size())) return false;
+  std::string taken;
+  std::size_t values = 0;
+  for (const pugi::xml_node value : document.child("TLVXROOT").children("F")) {
+    taken.assign(value.child_value());
+    benchmark::DoNotOptimize(taken.c_str());
+    ++values;
+  }
+  return values > 0;
 }
 
 bool within_bounds = true;
 
+void Check(benchmark::State& state, bool within) {
+  if (within) return;
+  state.SetLabel("OUT OF BOUNDS");
+  within_bounds = false;
+}
+
+// The whole job beside pugixml's at 1, 10 and 50 MB, and the whole call at 1 and 10 MB.
 void ShortValues(benchmark::State& state, const char* name, Form form) {
   Query small(kSmallReply, Content::kShort, form);
   Query large(kLargeReply, Content::kShort, form);
+  const std::string largest = TextOf(kLargestReply, Content::kShort, form);
   constexpr int kSmallTimes = kLargeReply / kSmallReply;
-  // The kit's whole call, and its conversion and parse beside pugixml's parse, at each size.
   const auto call_small = [&] { return TimeOf(kSmallTimes, [&] { return small.Run(); }); };
   const auto call_large = [&] { return TimeOf(1, [&] { return large.Run(); }); };
-  const auto kit = [&](const Query& query, int times) {
-    return TimeOf(times, [&] { return ParseWithKit(query.text(), form); });
+  const auto kit = [form](const std::string& text, int times) {
+    return TimeOf(times, [&] { return KitJob(text, form); });
   };
-  const auto peer = [&](const Query& query, int times) {
-    return TimeOf(times, [&] { return ParseWithPeer(query.text()); });
+  const auto peer = [](const std::string& text, int times) {
+    return TimeOf(times, [&] { return PeerJob(text); });
   };
 
-  enum { kCallSmall, kCallLarge, kKitSmall, kKitLarge, kPeerSmall, kPeerLarge, kTimes };
+  enum { kCallSmall, kCallLarge, kKit1, kKit10, kKit50, kPeer1, kPeer10, kPeer50, kTimes };
   double best[kTimes];
   std::fill(std::begin(best), std::end(best), std::numeric_limits<double>::infinity());
   const auto keep = [&best](int which, double time) { best[which] = std::min(best[which], time); };
   const auto kit_turn = [&] {
-    keep(kKitSmall, kit(small, kSmallTimes));
-    keep(kKitLarge, kit(large, 1));
+    keep(kKit1, kit(small.text(), kSmallTimes));
+    keep(kKit10, kit(large.text(), 1));
+    keep(kKit50, kit(largest, 1));
   };
   const auto peer_turn = [&] {
-    keep(kPeerSmall, peer(small, kSmallTimes));
-    keep(kPeerLarge, peer(large, 1));
+    keep(kPeer1, peer(small.text(), kSmallTimes));
+    keep(kPeer10, peer(large.text(), 1));
+    keep(kPeer50, peer(largest, 1));
   };
-  // Once each first, so that both meet a heap that has served them before.
-  kit_turn(), peer_turn(), call_small(), call_large();
-  std::fill(std::begin(best), std::end(best), std::numeric_limits<double>::infinity());
   int round = 0;
   for ([[maybe_unused]] const auto _ : state) {
     // Samples of equal length, in turns, are disturbed alike on a busy machine.
@@ -228,29 +261,51 @@ void ShortValues(benchmark::State& state, const char* name, Form form) {
     keep(kCallLarge, call_large());
   }
 
-  const double small_share = best[kKitSmall] / best[kPeerSmall];
-  const double large_share = best[kKitLarge] / best[kPeerLarge];
-  const double growth = best[kCallLarge] / best[kCallSmall];
-  const double memory = large.MemoryRatio();
-  state.counters["1MB_ms"] = 1000 * best[kKitSmall];
-  state.counters["1MB_pugixml_ms"] = 1000 * best[kPeerSmall];
-  state.counters["10MB_ms"] = 1000 * best[kKitLarge];
-  state.counters["10MB_pugixml_ms"] = 1000 * best[kPeerLarge];
-  state.counters["call_growth"] = growth;
-  state.counters["memory_ratio"] = memory;
+  const double small_share = best[kKit1] / best[kPeer1];
+  const double large_share = best[kKit10] / best[kPeer10];
+  const double kit_growth = best[kKit50] / best[kKit10];
+  const double peer_growth = best[kPeer50] / best[kPeer10];
+  const double growth_share = kit_growth / peer_growth;
+  const double call_growth = best[kCallLarge] / best[kCallSmall];
+  const auto ms = [](double seconds) { return 1000 * seconds; };
+  state.counters["1MB_share"] = small_share;
+  state.counters["10MB_share"] = large_share;
+  state.counters["growth_share"] = growth_share;
+  state.counters["call_growth"] = call_growth;
   std::printf(
-      "%s: converting and parsing takes %.2f of pugixml's parse for 1 MB (%.2f ms against %.2f) "
-      "and %.2f for 10 MB (%.2f ms against %.2f), at most %.2f.\n"
+      "%s: the kit's whole job takes %.2f ms for 1 MB against pugixml's %.2f, a share of %.2f, "
+      "and %.2f ms for 10 MB against %.2f, %.2f (at most %.2f).\n"
+      "  For 50 MB it takes %.2f ms, %.2f times as long as for 10 MB; pugixml %.2f ms, %.2f "
+      "times, so %.2f of its growth (at most %.1f).\n"
       "  The whole call takes %.2f ms for 1 MB and %.2f for 10 MB, %.2f times as long (at most "
-      "%.0f); its peak memory is %.3f times the reply (at most %.0f).\n",
-      name, small_share, 1000 * best[kKitSmall], 1000 * best[kPeerSmall], large_share,
-      1000 * best[kKitLarge], 1000 * best[kPeerLarge], kMostShareOfPeer, 1000 * best[kCallSmall],
-      1000 * best[kCallLarge], growth, kMostGrowth, memory, kMostMemory);
-  if (!(small_share <= kMostShareOfPeer && large_share <= kMostShareOfPeer &&
-        growth <= kMostGrowth && memory <= kMostMemory)) {
-    state.SetLabel("OUT OF BOUNDS");
-    within_bounds = false;
+      "%.0f).\n",
+      name, ms(best[kKit1]), ms(best[kPeer1]), small_share, ms(best[kKit10]), ms(best[kPeer10]),
+      large_share, kMostShareOfPeer, ms(best[kKit50]), kit_growth, ms(best[kPeer50]), peer_growth,
+      growth_share, kMostGrowthOfPeers, ms(best[kCallSmall]), ms(best[kCallLarge]), call_growth,
+      kMostCallGrowth);
+  Check(state, small_share <= kMostShareOfPeer && large_share <= kMostShareOfPeer &&
+                   growth_share <= kMostGrowthOfPeers && call_growth <= kMostCallGrowth);
+}
+
+// The peak memory of the whole call, at every size.
+void MemoryAtEverySize(benchmark::State& state, const char* name, Form form) {
+  std::vector<std::unique_ptr<Query>> queries;
+  for (const std::size_t size : kMemorySizes) {
+    queries.push_back(std::make_unique<Query>(size, Content::kShort, form));
+    queries.back()->Run();  // Whatever the first call of all sets up once.
   }
+  std::vector<double> memory(queries.size());
+  for ([[maybe_unused]] const auto _ : state) {
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+      memory[i] = std::max(memory[i], queries[i]->MemoryRatio());
+    }
+  }
+  std::printf("%s: peak memory, in times the reply,", name);
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    std::printf("%s %.3f for %.1f MB", i == 0 ? "" : ",", memory[i], kMemorySizes[i] / 1e6);
+  }
+  std::printf(" (at most %.0f).\n", kMostMemory);
+  Check(state, std::ranges::all_of(memory, [](double ratio) { return ratio <= kMostMemory; }));
 }
 
 // A long run of one letter, plain or compressed.
@@ -261,16 +316,17 @@ void OneLetter(benchmark::State& state, const char* name, Content content, Form 
   for ([[maybe_unused]] const auto _ : state) memory = std::max(memory, query.MemoryRatio());
   state.counters["memory_ratio"] = memory;
   std::printf("%s: peak memory %.3f times the reply (at most %.0f).\n", name, memory, kMostMemory);
-  if (!(memory <= kMostMemory)) {
-    state.SetLabel("OUT OF BOUNDS");
-    within_bounds = false;
-  }
+  Check(state, memory <= kMostMemory);
 }
 
 BENCHMARK_CAPTURE(ShortValues, plain, "Short values, plain", Form::kPlain)->Iterations(kRounds);
 BENCHMARK_CAPTURE(ShortValues, chunked, "Short values, chunked", Form::kChunked)
     ->Iterations(kRounds);
 BENCHMARK_CAPTURE(ShortValues, gzip, "Short values, gzip", Form::kGzip)->Iterations(kRounds);
+BENCHMARK_CAPTURE(MemoryAtEverySize, plain, "Short values, plain", Form::kPlain)->Iterations(2);
+BENCHMARK_CAPTURE(MemoryAtEverySize, chunked, "Short values, chunked", Form::kChunked)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(MemoryAtEverySize, gzip, "Short values, gzip", Form::kGzip)->Iterations(2);
 BENCHMARK_CAPTURE(OneLetter, plain, "One letter, plain", Content::kOneLetter, Form::kPlain)
     ->Iterations(2);
 BENCHMARK_CAPTURE(OneLetter, gzip, "One letter, gzip", Content::kOneLetter, Form::kGzip)
@@ -328,11 +384,6 @@ void free(void* block) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
-
-  // The heap keeps what is freed. By default it would keep a small reply's memory and give a large
-  // one's back, and the times would show the host's price for fresh pages.
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
 
   tlvxStartTlvxSvc();
   benchmark::RunSpecifiedBenchmarks();

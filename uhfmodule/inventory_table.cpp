@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -29,7 +28,14 @@ std::uint32_t HashOf(const TagRecord::Key& key, std::size_t significant) {
   return static_cast<std::uint32_t>(hash ^ hash >> 32);
 }
 
-bool KeyLess(const TagRecord* a, const TagRecord* b) { return a->key < b->key; }
+// The first 16 bytes of a key, as InventoryTable::Entry holds them.
+constexpr std::size_t kBytesInEntry = 16;
+
+std::uint64_t BigEndianWord(const std::uint8_t* bytes) {
+  std::uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) word = word << 8 | bytes[i];
+  return word;
+}
 
 }  // namespace
 
@@ -47,7 +53,7 @@ void InventoryTable::InsertTag(ByteView id, std::int64_t time) {
     if (place == 0) blocks_.push_back(std::make_unique_for_overwrite<Block>());
     new (blocks_.back()->bytes + place * sizeof(TagRecord)) TagRecord{.key = key};
     slot = {.number = static_cast<std::uint32_t>(++record_count_), .hash = hash};
-    unordered_.push_back(&RecordOf(slot));
+    Order(RecordOf(slot));
   }
 
   TagRecord& record = RecordOf(slot);
@@ -58,21 +64,84 @@ void InventoryTable::InsertTag(ByteView id, std::int64_t time) {
 
 const TagRecord* InventoryTable::At(int index) const {
   if (index < 0 || index >= size()) return nullptr;
-  if (!unordered_.empty()) {
-    std::ranges::sort(unordered_, KeyLess);
-    const auto middle = ordered_.insert(ordered_.end(), unordered_.begin(), unordered_.end());
-    std::inplace_merge(ordered_.begin(), middle, ordered_.end(), KeyLess);
-    unordered_.clear();
-  }
-  return ordered_[index];
+  const auto [run, place] = run_sizes_.Find(index);
+  return runs_[run][place].record;
 }
 
 void InventoryTable::Clear() {
-  ordered_.clear();
-  unordered_.clear();
+  runs_.clear();
+  run_firsts_.clear();
+  run_sizes_.Clear();
   slots_.clear();
   blocks_.clear();
   record_count_ = 0;
+}
+
+InventoryTable::Entry InventoryTable::EntryOf(const TagRecord& record) {
+  return {.high = BigEndianWord(record.key.data()),
+          .low = BigEndianWord(record.key.data() + 8),
+          .record = &record};
+}
+
+bool InventoryTable::Less(const Entry& a, const Entry& b) {
+  if (a.high != b.high) return a.high < b.high;
+  if (a.low != b.low) return a.low < b.low;
+  return std::memcmp(a.record->key.data() + kBytesInEntry, b.record->key.data() + kBytesInEntry,
+                     TagRecord::Key().size() - kBytesInEntry) < 0;
+}
+
+// The key is new, and so unequal to every other.
+void InventoryTable::Order(const TagRecord& record) {
+  const Entry entry = EntryOf(record);
+  if (runs_.empty()) {
+    runs_.emplace_back().reserve(kLongestRun);
+    run_firsts_.push_back(entry);
+    run_sizes_.Recount(runs_);
+  }
+  // Less itself, where a pointer to it might not be inlined.
+  constexpr auto less = [](const Entry& a, const Entry& b) { return Less(a, b); };
+  // The last run that begins before the key, or the first.
+  const auto after = std::ranges::upper_bound(run_firsts_, entry, less);
+  const std::size_t number = std::max<std::ptrdiff_t>(after - run_firsts_.begin() - 1, 0);
+  std::vector<Entry>& run = runs_[number];
+  run.insert(std::ranges::upper_bound(run, entry, less), entry);
+  run_firsts_[number] = run.front();
+  if (run.size() < kLongestRun) return run_sizes_.CountOneMore(number);
+
+  // Full: its second half becomes a run of its own.
+  std::vector<Entry> second_half;
+  second_half.reserve(kLongestRun);
+  second_half.assign(run.begin() + kLongestRun / 2, run.end());
+  run.resize(kLongestRun / 2);
+  const auto place = static_cast<std::ptrdiff_t>(number + 1);
+  run_firsts_.insert(run_firsts_.begin() + place, second_half.front());
+  runs_.insert(runs_.begin() + place, std::move(second_half));
+  run_sizes_.Recount(runs_);
+}
+
+void InventoryTable::RunSizes::Recount(const std::vector<std::vector<Entry>>& runs) {
+  tree_.resize(runs.size());
+  for (std::size_t run = 0; run < runs.size(); ++run) tree_[run] = runs[run].size();
+  for (std::size_t node = 1; node <= tree_.size(); ++node) {
+    const std::size_t parent = node + (node & -node);
+    if (parent <= tree_.size()) tree_[parent - 1] += tree_[node - 1];
+  }
+}
+
+void InventoryTable::RunSizes::CountOneMore(std::size_t run) {
+  for (std::size_t node = run + 1; node <= tree_.size(); node += node & -node) ++tree_[node - 1];
+}
+
+std::pair<std::size_t, std::size_t> InventoryTable::RunSizes::Find(std::size_t index) const {
+  std::size_t runs_before = 0;
+  for (std::size_t step = std::bit_floor(tree_.size()); step > 0; step /= 2) {
+    const std::size_t node = runs_before + step;
+    if (node <= tree_.size() && tree_[node - 1] <= index) {
+      runs_before = node;
+      index -= tree_[node - 1];
+    }
+  }
+  return {runs_before, index};
 }
 
 InventoryTable::Slot& InventoryTable::SlotOf(const TagRecord::Key& key, std::size_t significant,

@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -26,7 +28,8 @@ constexpr WideView kRequestHeaders =
 constexpr WideView kStatusOk = TEXT("200");
 constexpr WideView kStatusErrorPage = TEXT("500");
 constexpr DWORD kHeaderBufferSize = 1024;
-constexpr DWORD kReadSize = 64000;
+// At most 64000 bytes a read; fewer keep less beside the body, and cost a few more calls.
+constexpr DWORD kReadSize = 16 * 1024;
 
 // The steps whose duration is logged, by their numbers in the log.
 enum class Step { kHeaders = 2, kBody = 3 };
@@ -100,37 +103,55 @@ class Exchange {
   InternetHandle request_;
 };
 
-// A plain body of a known size becomes text as it arrives; one of unknown size is kept in the
-// pieces in which it comes until its end, when the size of its text is known. A compressed body is
-// gathered whole first: it can only be inflated whole.
-WideString ReceiveText(Exchange& exchange, DWORD sent_at) {
-  const std::size_t announced_size = ReadCount(exchange.Query(HTTP_QUERY_CONTENT_LENGTH));
-  if (announced_size > kLargestReply) throw OutOfMemory();
-  const bool compressed = exchange.Query(HTTP_QUERY_CONTENT_ENCODING) == TEXT("gzip");
-  const bool streamed = !compressed && announced_size > 0;
-  std::string body;
-  if (compressed) body.reserve(announced_size);
-  Utf8Decoder decoder(streamed ? announced_size : 0);
-  Utf8Gatherer gatherer;
-  LogDuration(Step::kHeaders, sent_at);
+// What the body leaves once the exchange is closed: its text, or what its text is made of.
+//
+// A plain body of a known and large size becomes text as it arrives, in room for the most that its
+// size can make. Any other is kept as it comes, and made into text only once the exchange has let
+// go of libcurl's buffers: a body of unknown size in the pieces in which it comes, so that its text
+// gets exactly its size; a small one likewise, since beside libcurl's buffers the room for the
+// most would weigh more than its pieces; a compressed one whole, for it can only be inflated whole.
+class ReceivedBody {
+ public:
+  explicit ReceivedBody(Exchange& exchange) {
+    announced_size_ = ReadCount(exchange.Query(HTTP_QUERY_CONTENT_LENGTH));
+    if (announced_size_ > kLargestReply) throw OutOfMemory();
+    compressed_ = exchange.Query(HTTP_QUERY_CONTENT_ENCODING) == TEXT("gzip");
+    streamed_ = !compressed_ && announced_size_ >= kLeastStreamedSize;
+    if (compressed_) body_.reserve(announced_size_);
+    if (streamed_) decoder_.emplace(announced_size_);
+  }
 
-  const DWORD first_read_at = GetTickCount();
-  const bool complete = exchange.Read([&](std::string_view bytes) {
-    if (streamed) return decoder.Append(bytes);
-    if (!compressed) return gatherer.Append(bytes);
-    // Left to itself the string could grow to twice the limit.
-    if (bytes.size() > body.capacity() - body.size()) {
-      body.reserve(std::bit_ceil(body.size() + bytes.size()));
-    }
-    body.append(bytes);
-  });
-  LogDuration(Step::kBody, first_read_at);
-  if (!complete) throw TransferError();
+  // Gives false if the body was cut short.
+  bool Receive(Exchange& exchange) {
+    return exchange.Read([this](std::string_view bytes) {
+      if (decoder_) return decoder_->Append(bytes);
+      if (!compressed_) return gatherer_.Append(bytes);
+      // Left to itself the string could grow to twice the limit.
+      if (bytes.size() > body_.capacity() - body_.size()) {
+        body_.reserve(std::bit_ceil(body_.size() + bytes.size()));
+      }
+      body_.append(bytes);
+    });
+  }
 
-  if (streamed) return std::move(decoder).Finish();
-  if (!compressed) return std::move(gatherer).Finish();
-  return GzipToWide(std::move(body));
-}
+  WideString Text() && {
+    if (decoder_) return std::move(*decoder_).Finish();
+    if (!compressed_) return std::move(gatherer_).Finish();
+    return GzipToWide(std::move(body_));
+  }
+
+ private:
+  // Where libcurl's buffers, some 130 KB, weigh less than the room that a text may need beyond its
+  // pieces.
+  static constexpr std::size_t kLeastStreamedSize = 256 * 1024;
+
+  std::size_t announced_size_ = 0;
+  bool compressed_ = false;
+  bool streamed_ = false;
+  std::optional<Utf8Decoder> decoder_;
+  Utf8Gatherer gatherer_;
+  std::string body_;
+};
 
 }  // namespace
 
@@ -155,15 +176,23 @@ Endpoint SplitUrl(WideView url) {
 }
 
 WideString PostRequest(const Endpoint& endpoint, std::string form) {
-  Exchange exchange(endpoint);
-  if (!exchange.Send(std::move(form))) throw TransferError();
+  auto exchange = std::make_unique<Exchange>(endpoint);
+  if (!exchange->Send(std::move(form))) throw TransferError();
   const DWORD sent_at = GetTickCount();
 
-  const WideString status = exchange.Query(HTTP_QUERY_STATUS_CODE);
-  const WideString status_text = exchange.Query(HTTP_QUERY_STATUS_TEXT);
+  const WideString status = exchange->Query(HTTP_QUERY_STATUS_CODE);
+  const WideString status_text = exchange->Query(HTTP_QUERY_STATUS_TEXT);
   if (status != kStatusOk && status != kStatusErrorPage) throw TlvxError{kHttpStatus, status_text};
 
-  WideString reply = ReceiveText(exchange, sent_at);
+  ReceivedBody body(*exchange);
+  LogDuration(Step::kHeaders, sent_at);
+  const DWORD first_read_at = GetTickCount();
+  const bool complete = body.Receive(*exchange);
+  LogDuration(Step::kBody, first_read_at);
+  if (!complete) throw TransferError();
+  exchange.reset();
+
+  WideString reply = std::move(body).Text();
   if (status == kStatusErrorPage) {
     throw TlvxError{kErrorPage, std::move(reply) +
                                     TEXT("\r\n에러를 가지고 있는 페이지입니다.\r\n") + status_text};

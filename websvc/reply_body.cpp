@@ -157,7 +157,7 @@ std::size_t LastCut(const BYTE* bytes, std::size_t from, std::size_t by) {
 // into the room between the text made so far and the first byte not yet read, which no piece's text
 // can reach: no byte makes more than one unit. So that room never shrinks below kRoomAhead units.
 WideString AnsiToWide(DWORD room, auto fill) {
-  constexpr std::size_t kRoomAhead = 32 * 1024;
+  constexpr std::size_t kRoomAhead = 4 * 1024;
   WideString text(room + kRoomAhead, TEXT('\0'));
   const std::size_t bytes_at = sizeof(WCHAR) * kRoomAhead + room;  // From the buffer's start.
   BYTE* const bytes = reinterpret_cast<BYTE*>(text.data()) + bytes_at;

@@ -42,7 +42,7 @@ class SpanList {
   std::size_t size() const { return size_; }
 
  private:
-  static constexpr std::size_t kBlockSize = 4096;
+  static constexpr std::size_t kBlockSize = 256;
   std::vector<std::unique_ptr<TextSpan[]>> blocks_;
   std::size_t size_ = 0;
 };

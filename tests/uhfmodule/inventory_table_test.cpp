@@ -63,5 +63,28 @@ TEST(InventoryTableTest, KeepsOneOrderedRecordForEachKeyWhateverTheOrderOfReads)
   ExpectTable(table, model);
 }
 
+// Tags whose IDs begin alike for more than 16 bytes, as long EPCs of one batch do, read in no order
+// and each read back by index as soon as it is new.
+TEST(InventoryTableTest, OrdersIdsThatDifferOnlyFarIn) {
+  InventoryTable table;
+  std::map<TagRecord::Key, Expected> model;
+  for (int read = 0; read < 1'000; ++read) {
+    const int serial = read * 397 % 1'000;
+    Bytes id(16 + serial % 3, 0x30);
+    id.push_back(serial / 256);
+    id.push_back(serial % 256);
+    table.InsertTag(id, read);
+
+    TagRecord::Key key{};
+    std::ranges::copy(id, key.begin());
+    model[key] = {.length = id.size(), .read_count = 1, .last_read_time = read};
+    const auto place = model.find(key);
+    const TagRecord* record = table.At(std::distance(model.begin(), place));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->key, key);
+  }
+  ExpectTable(table, model);
+}
+
 }  // namespace
 }  // namespace ov410::uhfmodule
