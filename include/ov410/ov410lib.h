@@ -362,16 +362,20 @@ void OV410_1D_TC_ScanStop(void);
 
 /* Takes a barcode, with the name of its symbology and its code-ID letter, and gives 1.
  *
- * A serial engine keeps the last 16 barcodes that it announced or typed, and gives each once,
- * oldest first; OV410_1D_Scan_Result leaves only its own. It has names and letters only if it is
- * configured to send them. Without a barcode the result is 0, and `text` and `name` are emptied.
+ * A serial engine keeps the last 16 barcodes that it announced, and gives each once, oldest first.
+ * With none of them left it gives the barcode that it typed last, once, unless another barcode,
+ * typed or announced, has come since: typing has delivered it, so an application in key emulation
+ * need not fetch. OV410_1D_Scan_Result leaves only its own. A serial engine has names and letters
+ * only if it is configured to send them. Without a barcode the result is 0, and `text` and `name`
+ * are emptied.
  *
  * An SSI engine queues the last 4096. The result is 1 even without one: the text is then empty and
  * the name is "Not Applicable". Its names are cut to the 11 characters that OV410_1D_NAME_SIZE
  * leaves, so that one reads "Not Applica". */
 int OV410_1D_TC_Result(WCHAR* text, WCHAR* name, WCHAR* letter);
 
-/* Switches a serial engine off and frees OS key 1. An SSI engine is only sent to sleep. */
+/* Switches a serial engine off and frees OS key 1. An SSI engine is only sent to sleep, and the
+ * close waits for it to answer that: up to 3 s. */
 void OV410_1D_TC_Close(void);
 
 /* ---- The 1D engine: scan and wait ----

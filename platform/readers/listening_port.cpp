@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/stopwatch.h"
+
 namespace ov410::platform {
 
 ListeningPort::ListeningPort(CriticalSection& lock, Listener listener)
@@ -43,54 +45,97 @@ void ListeningPort::HangUp() {
 
 void ListeningPort::Purge() {
   const Lock lock(lock_);
+  purging_ = true;
+  if (reading_) {
+    // A read that waits for a silent device ends at once, where the system can end it. The thread
+    // may have been entering it just then, so it is ended again once the thread has had a moment.
+    port_.Purge(PURGE_RXABORT);
+    Sleep(0);
+    port_.Purge(PURGE_RXABORT);
+  }
+  const Lock taking(taking_);
   ++purges_;
   port_.Purge();
+  purging_ = false;
 }
 
 ListeningPort::Sequel ListeningPort::AwaitNextEvent() {
   return [this](const StopSignal& stop) {
     // The bytes that are there now wait for the next to come, and are then handled first.
-    if (const auto status = port_.QueryStatus(); status && status->bytes_waiting > 0) {
-      Bytes there(status->bytes_waiting);
-      if (const auto read = port_.Read(there)) Hold(*read);
-    }
-    std::uint8_t next = 0;
-    if (port_.ReadArriving({&next, 1}, stop)) Hold({&next, 1});
+    TakeWaiting();
+    TakeArriving(stop);
   };
-}
-
-void ListeningPort::Hold(ByteView bytes) {
-  const unsigned purges = purges_;
-  for (const std::uint8_t byte : bytes) held_.push_back({byte, purges});
 }
 
 void ListeningPort::Listen(const StopSignal& stop) {
   while (!stop.Requested()) {
-    std::uint8_t byte = 0;
-    if (held_.empty() && port_.ReadArriving({&byte, 1}, stop)) Hold({&byte, 1});
-    if (!held_.empty()) {
-      const Held taken = held_.front();
-      held_.pop_front();
-      Sequel sequel;
-      {
-        const Lock lock(lock_);
-        if (stop.Requested()) break;
-        if (taken.purges != purges_) continue;  // It came before that purge.
-        sequel = listener_.on_byte(lock, taken.byte);
-      }
-      if (sequel) sequel(stop);
+    if (held_.empty() && !TakeArriving(stop)) {
+      if (stop.Requested() || !stop.Sleep(kPauseAfterFailure)) break;
+
+      // What has come in during the pause is the rest of the broken answer.
+      const Lock lock(lock_);
+      port_.Purge(PURGE_RXCLEAR);
+      listener_.on_failure();
       continue;
     }
-    if (stop.Requested() || !stop.Sleep(kPauseAfterFailure)) break;
-
-    // What has come in during the pause is the rest of the broken answer.
-    const Lock lock(lock_);
-    port_.Purge(PURGE_RXCLEAR);
-    listener_.on_failure();
+    const Held taken = held_.front();
+    held_.pop_front();
+    Sequel sequel;
+    {
+      const Lock lock(lock_);
+      if (stop.Requested()) break;
+      if (taken.purges != purges_) continue;  // It came before that purge.
+      sequel = listener_.on_byte(lock, taken.byte);
+    }
+    if (sequel) sequel(stop);
   }
   held_.clear();
   const Lock lock(lock_);
   listener_.on_end();
+}
+
+// Gives false if the port fails or the thread is to stop.
+bool ListeningPort::TakeArriving(const StopSignal& stop) {
+  std::uint8_t byte = 0;
+  while (!stop.Requested()) {
+    if (purging_) {
+      const Lock wait(lock_);  // The purge holds it until it is done.
+      continue;
+    }
+    const Stopwatch read_time;
+    {
+      const Lock taking(taking_);
+      reading_ = true;  // Before the look at `purging_`, so that a purge sees one or the other.
+      if (purging_) {
+        reading_ = false;
+        continue;
+      }
+      const auto read = port_.Read({&byte, 1});
+      reading_ = false;
+      if (read && !read->empty()) {
+        Hold(*read);
+        return true;
+      }
+      if (purging_) continue;  // The purge has ended the read.
+      if (!read) return false;
+    }
+    // A port that gives nothing without waiting is not in that form; this loop must not spin.
+    if (read_time.Elapsed() < kReaderPatience / 2) stop.Sleep(kReaderPatience);
+  }
+  return false;
+}
+
+void ListeningPort::TakeWaiting() {
+  const Lock taking(taking_);
+  if (const auto status = port_.QueryStatus(); status && status->bytes_waiting > 0) {
+    Bytes there(status->bytes_waiting);
+    if (const auto read = port_.Read(there)) Hold(*read);
+  }
+}
+
+// With `taking_` held.
+void ListeningPort::Hold(ByteView bytes) {
+  for (const std::uint8_t byte : bytes) held_.push_back({byte, purges_});
 }
 
 }  // namespace ov410::platform

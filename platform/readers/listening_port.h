@@ -16,10 +16,13 @@ namespace ov410::platform {
 
 // A serial port with a thread that hands each received byte to a driver.
 //
-// The thread reads the port in short waits, and handles each byte in one hold of the driver's
-// lock. A byte that it has read before a Purge is dropped, so a driver that purges the port and
-// changes its state under that lock never sees an older byte. Declare the port after all that the
-// listener uses.
+// The thread handles each byte in one hold of the driver's lock. It takes bytes from the port only
+// while it holds a lock that a Purge takes as well, and waits for them there in reads with the
+// short time-outs, so that a close ends the wait; a Purge first ends such a read, where the system
+// can. So a byte that the thread has taken before a Purge is dropped, and one that comes after it
+// is taken by a later read: a driver that purges the port and changes its state under its lock
+// never sees an older byte, and loses no newer one. Declare the port after all that the listener
+// uses.
 class ListeningPort {
  public:
   // What the thread does before the next byte, without the lock: anything that waits.
@@ -57,26 +60,32 @@ class ListeningPort {
   void HangUp();
 
   bool Write(ByteView bytes) { return port_.Write(bytes); }
+  // Waits for the thread's read to end where the system cannot end it: up to kReaderPatience.
   void Purge();
 
   // A sequel that leaves the bytes which have arrived in the port until one more comes.
   Sequel AwaitNextEvent();
 
  private:
-  // A byte that the thread has read, with the number of purges before it was.
+  // A byte that the thread has taken, with the number of purges before it was.
   struct Held {
     std::uint8_t byte;
     unsigned purges;
   };
 
   void Listen(const StopSignal& stop);
+  bool TakeArriving(const StopSignal& stop);
+  void TakeWaiting();
   void Hold(ByteView bytes);
 
   CriticalSection& lock_;
   const Listener listener_;
   SerialPort port_;
-  std::atomic<unsigned> purges_ = 0;
-  std::deque<Held> held_;  // Only the thread's.
+  CriticalSection taking_;             // Held by the thread while it reads, and by a purge.
+  std::atomic<bool> purging_ = false;  // A purge waits for `taking_`: no read is to begin.
+  std::atomic<bool> reading_ = false;  // The thread is in a read, or about to begin one.
+  unsigned purges_ = 0;                // Changed under both locks, and read under either.
+  std::deque<Held> held_;              // Only the thread's.
   WorkerThread thread_;
 };
 

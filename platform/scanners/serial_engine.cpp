@@ -71,7 +71,7 @@ void SerialEngine::Close() {
 
 std::optional<Barcode> SerialEngine::TakeBarcode() {
   const Lock lock(lock_);
-  if (announced_.empty()) return std::nullopt;
+  if (announced_.empty()) return std::exchange(typed_, std::nullopt);
   Announced taken = std::move(announced_.front());
   announced_.pop_front();
   if (taken.posted_text) taken.posted_text[0] = TEXT('\0');
@@ -92,6 +92,7 @@ std::optional<Barcode> SerialEngine::ScanAndWait() {
   // It is also the barcode that the next OV410_1D_TC_Result gives, as no other can be waiting.
   const Lock lock(lock_);
   announced_.clear();
+  typed_.reset();
   if (!barcode.text.empty()) announced_.push_back({barcode, nullptr});
   return barcode;
 }
@@ -124,18 +125,24 @@ std::optional<Bytes> SerialEngine::AwaitLine() {
   return std::nullopt;
 }
 
-WCHAR* SerialEngine::Keep(const Barcode& barcode) {
-  const Lock lock(lock_);
-  if (announced_.size() == kKeptBarcodes) announced_.pop_front();  // Its text is used again.
-  WCHAR* const kept = posted_texts_.Keep(barcode.text);
-  announced_.push_back({barcode, kept});
-  return kept;
+void SerialEngine::Announce(const Barcode& barcode) {
+  const WCHAR* posted_text = kNoText;  // A line without text is announced, but gives nothing.
+  {
+    const Lock lock(lock_);
+    typed_.reset();
+    if (!barcode.text.empty()) {
+      if (announced_.size() == kKeptBarcodes) announced_.pop_front();  // Its text is used again.
+      WCHAR* const kept = posted_texts_.Keep(barcode.text);
+      announced_.push_back({barcode, kept});
+      posted_text = kept;
+    }
+  }
+  PostMessageW(window_, MSG_SCAN1D_RESULT, reinterpret_cast<WPARAM>(posted_text), 1);
 }
 
-void SerialEngine::Announce(const Barcode& barcode) {
-  // A line without text is announced, but gives nothing.
-  const WCHAR* const posted_text = barcode.text.empty() ? kNoText : Keep(barcode);
-  PostMessageW(window_, MSG_SCAN1D_RESULT, reinterpret_cast<WPARAM>(posted_text), 1);
+void SerialEngine::KeepTyped(const Barcode& barcode) {
+  const Lock lock(lock_);
+  typed_ = barcode.text.empty() ? std::nullopt : std::optional(barcode);
 }
 
 void SerialEngine::Scan1DReadThread(const StopSignal& stop) {
@@ -163,8 +170,7 @@ void SerialEngine::Scan1DReadThread(const StopSignal& stop) {
 void SerialEngine::Deliver(ByteView line) {
   const Barcode barcode = Decode1DLine(line, code_id_letters_);
   if (request_.key_emulation) {
-    // A typed barcode can still be fetched, in its turn among the announced ones.
-    if (!barcode.text.empty()) Keep(barcode);
+    KeepTyped(barcode);
     WedgeScanText(barcode.text, ScanSource::k1DEngine);
     SignalGoodScan(ScanSource::k1DEngine);
   } else {

@@ -33,7 +33,8 @@ class SerialEngine {
 
   void SetNotifyWindow(HWND window) { window_ = window; }
 
-  // The oldest barcode that was announced or typed and not yet taken.
+  // The oldest barcode that was announced and not yet taken; without one, the barcode typed last,
+  // unless another has come since.
   std::optional<Barcode> TakeBarcode();
 
   // Pulls the trigger and waits for a barcode.
@@ -49,9 +50,8 @@ class SerialEngine {
   bool OpenPort(const COMMTIMEOUTS& timeouts);
   void ApplyConfiguration(ByteView reply);
   std::optional<Bytes> AwaitLine();
-  // Queues a barcode for TakeBarcode, and gives the text that it keeps for it.
-  WCHAR* Keep(const Barcode& barcode);
   void Announce(const Barcode& barcode);
+  void KeepTyped(const Barcode& barcode);
   void Scan1DReadThread(const StopSignal& stop);
   void Deliver(ByteView line);
 
@@ -63,16 +63,19 @@ class SerialEngine {
   std::atomic<bool> configuration_sent_ = false;
   std::atomic<bool> code_id_letters_ = false;
 
-  // A barcode that was announced or typed, with the text that its message points to.
+  // An announced barcode, with the text that its message points to.
   struct Announced {
     Barcode barcode;
     WCHAR* posted_text;
   };
   static constexpr std::size_t kKeptBarcodes = 16;
 
-  CriticalSection lock_;             // For the next two.
+  CriticalSection lock_;             // For the next three.
   std::deque<Announced> announced_;  // Oldest first; never more than there are posted texts.
   PostedBuffers<WCHAR, kLongestLine, kKeptBarcodes> posted_texts_;
+  // Typing has delivered it, so it is owed to nobody, and the next barcode of either kind takes
+  // its place: an application in key emulation, which never fetches, is not left behind by it.
+  std::optional<Barcode> typed_;
 
   SerialPort port_;
   WorkerThread reader_;

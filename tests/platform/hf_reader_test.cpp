@@ -478,6 +478,27 @@ TEST_F(HfReaderTest, Rf3DoesNotGoOnLockingAfterAStopOrClose) {
   EXPECT_EQ(Timeline(), "off [L05] @1 off still");
 }
 
+// The end of an old answer comes as the application starts a read, which purges the port, round
+// after round. It is never taken for the end of the new answer, of which no byte is lost.
+TEST_F(HfReaderTest, APurgeDropsEveryByteFromBeforeItAndNoneAfter) {
+  Use(kRf1);
+  constexpr int kRounds = 50'000;
+  int stale = 0, lost = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    reader_->Send(Ascii("\n"));  // Dropped while the reader is idle, or by the purge.
+    // The purge comes a little later each time, so that it meets the reader at every step.
+    for (int step = 0; step < round % 100; ++step) GetTickCount();
+    OV410_RF1_UID_Read();
+    reader_->Send(Ascii("AB\n"));
+    const std::string posted = Posted();
+    stale += posted == "1 ";
+    lost += posted != "1 " && posted != "1 AB";
+    Timeline();
+  }
+  EXPECT_EQ(stale, 0) << "rounds of " << kRounds << " with a byte from before the purge";
+  EXPECT_EQ(lost, 0) << "rounds of " << kRounds << " that lost a byte from after it";
+}
+
 TEST_F(HfReaderTest, NoPartOfALineThatAFailedReadCutIsReported) {
   Use(kRf1Uhf);
   OV410_RF1UHF_UID_Read();

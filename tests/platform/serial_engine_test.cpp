@@ -1,5 +1,9 @@
 #include "tests/platform/barcode_fixture.h"
 
+#include <sstream>
+#include <string>
+#include <utility>
+
 namespace ov410::test {
 namespace {
 
@@ -134,24 +138,43 @@ TEST_F(SerialEngineTest, TypesOrPastesAndThenSignals) {
   EXPECT_EQ(TimeOf(OV410_1D_TC_Close), 300u) << "It waits for the thread, which is vibrating.";
 }
 
-// A typed barcode is fetched as well, in its turn among the announced ones.
-TEST_F(SerialEngineTest, KeepsTypedBarcodesInOrderWithTheAnnouncedOnes) {
+// Each announced barcode is owed to its message. A typed one has been delivered by typing, and is
+// kept only until the next barcode of either kind, so that an application in key emulation, which
+// never fetches, does not fall behind.
+TEST_F(SerialEngineTest, KeepsATypedBarcodeOnlyUntilTheNextBarcode) {
   Open();
   OV410_SetDWORDRegistry1DT(u"ResultType", 1);
-  OV410_1D_TC_EmlStart();
-  Receive(Ascii("M111\r"));
-  EXPECT_EQ(TakePressedKeys(), "31 31 31");
-  EXPECT_EQ(Collect(), "1|111|CODE39|M");
-  EXPECT_EQ(Collect(), "0|||?");
-
-  OV410_1D_TC_ScanStart();
-  Receive(Ascii("A222\r"));
-  OV410_1D_TC_EmlStart();
-  Receive(Ascii("M333\r"));
-  EXPECT_THAT(window_.TakeMessages(), testing::SizeIs(1));
-  EXPECT_EQ(Collect(), "1|222|UPC-A|A");
-  EXPECT_EQ(Collect(), "1|333|CODE39|M");
-  EXPECT_EQ(Collect(), "0|||?");
+  // A line after "+" is typed, one without it announced; "?" fetches, and "-" is nothing fetched.
+  const std::pair<std::string, std::string> cases[] = {
+      {"?", "-"},
+      {"+M111 ? ?", "111 -"},
+      {"+M111 +M222 A333 ? ?", "333 -"},
+      {"A222 +M333 ? ? ?", "222 333 -"},
+      {"+M111 +M222 A333 ? A444 ? ?", "333 444 -"},
+      {"A111 +M222 A333 +M444 ? ? ? ?", "111 333 444 -"},
+      {"+M111 +M ?", "-"},
+      {"+M111 M ?", "-"},
+  };
+  for (const auto& [scans, fetched] : cases) {
+    std::string got;
+    std::istringstream steps(scans);
+    for (std::string step; steps >> step;) {
+      if (step == "?") {
+        const std::string result = Collect();
+        got += (got.empty() ? "" : " ") +
+               (result.starts_with('0') ? "-" : result.substr(2, result.find('|', 2) - 2));
+      } else if (step.starts_with('+')) {
+        OV410_1D_TC_EmlStart();
+        Receive(Ascii(step.substr(1) + "\r"));
+      } else {
+        OV410_1D_TC_ScanStart();
+        Receive(Ascii(step + "\r"));
+      }
+    }
+    EXPECT_EQ(got, fetched) << scans;
+    window_.TakeMessages();
+    TakePressedKeys();
+  }
 }
 
 TEST_F(SerialEngineTest, DeliversNoPartOfALineThatIsTooLongOrCutShort) {

@@ -75,8 +75,11 @@ TEST_F(SsiEngineTest, GoesFromOpenThroughABarcodeToClose) {
 TEST_F(SsiEngineTest, TakesSilenceForConsent) {
   engine_->Always(kParamSend, {});
   engine_->Always(kParamRequest, {});
+  engine_->Always(kSleep, {});
   EXPECT_EQ(TimeOf([] { EXPECT_EQ(OV410_1D_TC_Open(), 1); }), 6420u);
   EXPECT_EQ(engine_->TakeWritten(), kWakeUp + kParamSend + kParamRequest);
+  EXPECT_EQ(TimeOf(OV410_1D_TC_Close), 3000u) << "It waits as long for the answer to SLEEP.";
+  EXPECT_EQ(engine_->TakeWritten(), kSleep);
 }
 
 TEST_F(SsiEngineTest, FallsBackToTheSerialEngineWithTheSameWindow) {
