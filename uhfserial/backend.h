@@ -35,6 +35,11 @@ class UhfBackend {
   // Whether there was a library.
   bool Unload();
 
+  // Holds the library of that name when none is held and an earlier user left it loaded and open,
+  // and says whether it did. A library that is not loaded is never open, so loading it to ask
+  // leaves nothing behind.
+  bool TakeUpIfOpen(WideView name);
+
   bool Is(WideView name) const;
 
   // Looks the operation up and calls it. Gives 0 without a library, or if it has no such export.

@@ -70,7 +70,7 @@ TEST_F(FrontTest, DoesNothingWithoutABackEnd) {
 
   for (const bool has_module : {false, true}) {
     if (has_module) AttachModule();
-    MakeFail("LoadLibraryW");
+    MakeFail("LoadLibraryW", kAlways);
     EXPECT_EQ(OV_UHF_PowerON(), 0);
     EXPECT_EQ(OV_UHF_Open(), 0);
     EXPECT_EQ(OV_UHF_PowerOFF(), 0);
