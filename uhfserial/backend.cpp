@@ -25,7 +25,8 @@ bool UhfBackend::Unload() { return Exchange(nullptr) != nullptr; }
 bool UhfBackend::TakeUpIfOpen(WideView name) {
   if (Current()) return false;
   auto library = std::make_shared<Library>(Library{name, LoadedLibrary(FileName(name).c_str())});
-  const auto is_open = FunctionAt<int()>(library->Find(TEXT("IsOpen")));
+  using IsOpen = CommonType<decltype(OV410UHF_IsOpen), decltype(OVKSUHF_IsOpen)>;
+  const auto is_open = FunctionAt<IsOpen>(library->Find(TEXT("IsOpen")));
   if (!is_open || !is_open()) return false;
   const Lock lock(lock_);
   if (library_) return false;
