@@ -7,7 +7,9 @@ BUILD_PACKAGES := g++ cmake ninja-build pkg-config libcurl4-openssl-dev zlib1g-d
 ARM_PACKAGES   := g++-arm-linux-gnueabihf qemu-user libstdc++6:armhf libcurl4-openssl-dev:armhf \
                   zlib1g-dev:armhf libssl-dev:armhf libgtest-dev:armhf libgmock-dev:armhf
 FUZZ_PACKAGES  := clang-14 libclang-rt-14-dev
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine64
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine64 wine32:i386
+# 32-bit Wine preloads a 32-bit build of tests/windows/pty_as_uart.cpp.
+WINE32_PACKAGES  := g++-i686-linux-gnu
 
 SOURCES = $(shell find . -path ./build -prune -o \( -name '*.h' -o -name '*.c' -o -name '*.cpp' \) -print)
 
@@ -60,16 +62,18 @@ check-fuzz:
 	$(call test,fuzz)
 
 # The same sources against the system's own headers, as DLLs for x86-64 and, where WINAPI and
-# CALLBACK are not empty, for 32-bit x86. Then the x86-64 DLLs run under Wine, with their devices
-# played on pseudo-terminals by a peer built for Linux.
+# CALLBACK are not empty, for 32-bit x86. Then both run under Wine, 64-bit and 32-bit, with their
+# devices played on pseudo-terminals by a peer built for Linux.
 check-windows:
 	$(call build,windows,$(WINDOWS_PACKAGES))
 	$(call build,windows-i686,$(WINDOWS_PACKAGES))
 	tools/check-windows-dlls build/windows
+	tools/check-windows-dlls build/windows-i686
 	tools/check-public-headers
 	tools/check-declarations
-	$(call build,default,,device_peer web_peer)
+	$(call build,default,$(WINE32_PACKAGES),device_peer web_peer pty_as_uart_i686)
 	tools/check-on-wine build/windows build/default
+	tools/check-on-wine build/windows-i686 build/default
 
 # Prints every benchmark's figures, and fails if any missed its bound. Only the benchmarks use pugixml.
 bench:

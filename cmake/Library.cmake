@@ -83,7 +83,13 @@ function(_ov410_add_dll name def_file sources libraries)
   if(sources MATCHES "^\\$<TARGET_OBJECTS:[A-Za-z0-9_]+>$")
     set(objects "${sources}")
   endif()
+  ov410_link_def_file(${name} ${def_file} "${objects}")
+endfunction()
 
+# ov410_link_def_file(<target> <def file> <objects>)
+#
+# Links a DLL with its .def file, made for the linker from the objects just before the link.
+function(ov410_link_def_file name def_file objects)
   set(linker_def ${CMAKE_CURRENT_BINARY_DIR}/${name}.def)
   add_custom_command(
     TARGET ${name} PRE_LINK

@@ -14,14 +14,20 @@ Function* FunctionAt(FARPROC address) {
   return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(address));
 }
 
-// A library loaded by name, and freed with this object.
+// Loads a library that the kit needs at run time. A name with a folder is loaded from there. A bare
+// name is looked for in the application's folder, and where that has no such file, in the system's
+// own folders; never in the current folder or along PATH, where desktop Windows would also look and
+// anyone may put a library of that name. Gives null, with the system's last error, if it cannot.
+HMODULE LoadKitLibrary(const WCHAR* name);
+
+// A library loaded by LoadKitLibrary, and freed with this object.
 //
 // When the process exits, the state of a library that was loaded later is destroyed before that of
 // the library that loaded it. The loader's own destructors may free it, but must not call it.
 class LoadedLibrary {
  public:
   LoadedLibrary() = default;
-  explicit LoadedLibrary(const WCHAR* name) : module_(LoadLibraryW(name)) {}
+  explicit LoadedLibrary(const WCHAR* name) : module_(LoadKitLibrary(name)) {}
 
   explicit operator bool() const { return module_ != nullptr; }
 

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "common/text.h"
+
 // The linker puts it at the start of each library's image and of the program's.
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -17,5 +19,9 @@ inline bool IsInProgram() { return ThisLibrary() == GetModuleHandleW(nullptr); }
 // Loads this library once more, so that it stays in memory until the handle is freed. Gives null,
 // with the system's last error, if it cannot.
 HMODULE HoldThisLibrary();
+
+// The path of a file in the application's folder, the folder of the running program's executable.
+// Empty if the system cannot say where that is.
+WideString InApplicationFolder(WideView file_name);
 
 }  // namespace ov410

@@ -1,6 +1,7 @@
 #include "readerfront/module_library.h"
 
 #include "common/text.h"
+#include "common/this_library.h"
 
 namespace ov410::readerfront {
 namespace {
@@ -9,16 +10,8 @@ std::atomic<bool> all_given_up = false;
 
 }  // namespace
 
-WideString InApplicationDirectory(WideView file_name) {
-  WCHAR executable[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, executable, MAX_PATH);
-  WideString path = executable;
-  path.erase(path.rfind(TEXT('\\')) + 1);
-  return path.append(file_name);
-}
-
 ModuleLibrary::ModuleLibrary(WideView file_name)
-    : library_(InApplicationDirectory(file_name).c_str()) {}
+    : library_(InApplicationFolder(file_name).c_str()) {}
 
 bool ModuleLibrary::IsGivenUp() const { return given_up_ || all_given_up; }
 

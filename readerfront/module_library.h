@@ -12,10 +12,8 @@
 
 namespace ov410::readerfront {
 
-// The path of a file beside the running application's executable.
-WideString InApplicationDirectory(WideView file_name);
-
-// The library of a kind of module, from the application's directory. OV410_FIND_EXPORT works on it.
+// The library of a kind of module, from the application's folder alone. OV410_FIND_EXPORT works on
+// it.
 class ModuleLibrary {
  public:
   explicit ModuleLibrary(WideView file_name);

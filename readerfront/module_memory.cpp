@@ -4,7 +4,7 @@
 #include "common/file.h"
 #include "common/registry_key.h"
 #include "common/text.h"
-#include "readerfront/module_library.h"
+#include "common/this_library.h"
 
 namespace ov410::readerfront {
 namespace {
@@ -74,7 +74,7 @@ void WriteCommCfg(WideView port_name) {
       Format("Port=%d\r\n", digit >= TEXT('0') && digit <= TEXT('9') ? digit - TEXT('0') : 0);
 
   // The file lies on flash memory, and seldom changes.
-  const WideString path = InApplicationDirectory(TEXT("RFIDcomm.cfg"));
+  const WideString path = InApplicationFolder(TEXT("RFIDcomm.cfg"));
   if (AsText(File(path.c_str(), GENERIC_READ, OPEN_EXISTING).Read(kComparedSize)) == content)
     return;
   DeleteFileW(path.c_str());

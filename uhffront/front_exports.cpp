@@ -35,9 +35,16 @@ void SupplyModule() {
   }
 }
 
+// A front that was freed while its back end read on left that back end loaded, for its reading
+// holds it, and open. Loaded again, the front takes it up, so that powering on or off reaches it.
+void TakeUpLeftBackEnd() {
+  backend.TakeUpIfOpen(kSerialLibrary) || backend.TakeUpIfOpen(kRadioLibrary);
+}
+
 int PowerOn() {
   SupplyModule();
   DispatchWaitingMessages();
+  TakeUpLeftBackEnd();
   // With its port still open, the module would seem to be gone.
   if (OnSerialModule()) FORWARD(Close);
   Sleep(kModuleStartTime);
@@ -50,8 +57,11 @@ int PowerOn() {
 int OV_UHF_PowerON() { return Guarded(0, PowerOn); }
 
 int OV_UHF_PowerOFF() {
-  FORWARD(PowerOFF);
-  return backend.Unload();
+  return Guarded(0, [] {
+    TakeUpLeftBackEnd();
+    FORWARD(PowerOFF);
+    return backend.Unload();
+  });
 }
 
 int OV_UHF_Open() { return FORWARD(Open); }

@@ -7,14 +7,32 @@
 
 namespace ov410::uhfserial {
 
+namespace {
+
+WideString FileName(WideView library) { return WideString(library).append(TEXT(".dll")); }
+
+}  // namespace
+
 bool UhfBackend::Load(WideView name) {
-  LoadedLibrary module((WideString(name) + TEXT(".dll")).c_str());
+  LoadedLibrary module(FileName(name).c_str());
   const bool loaded = static_cast<bool>(module);
   Exchange(loaded ? std::make_shared<Library>(Library{name, std::move(module)}) : nullptr);
   return loaded;
 }
 
 bool UhfBackend::Unload() { return Exchange(nullptr) != nullptr; }
+
+bool UhfBackend::TakeUpIfOpen(WideView name) {
+  if (Current()) return false;
+  auto library = std::make_shared<Library>(Library{name, LoadedLibrary(FileName(name).c_str())});
+  using IsOpen = CommonType<decltype(OV410UHF_IsOpen), decltype(OVKSUHF_IsOpen)>;
+  const auto is_open = FunctionAt<IsOpen>(library->Find(TEXT("IsOpen")));
+  if (!is_open || !is_open()) return false;
+  const Lock lock(lock_);
+  if (library_) return false;
+  library_ = std::move(library);
+  return true;
+}
 
 bool UhfBackend::Is(WideView name) const {
   const auto library = Current();

@@ -28,11 +28,17 @@ constexpr int LowByte(int argument) { return argument & 0xFF; }
 class UhfBackend {
  public:
   // Loads one of the two in place of the library held before, and gives false, holding none, if it
-  // cannot. A library that replaces itself keeps its state.
+  // cannot. A library that replaces itself keeps its state. It comes from the application's folder,
+  // or where that has none, from the system's (LoadKitLibrary).
   bool Load(WideView name);
 
   // Whether there was a library.
   bool Unload();
+
+  // Holds the library of that name when none is held and an earlier user left it loaded and open,
+  // and says whether it did. A library that is not loaded is never open, so loading it to ask
+  // leaves nothing behind.
+  bool TakeUpIfOpen(WideView name);
 
   bool Is(WideView name) const;
 

@@ -3,7 +3,10 @@
  *
  * On desktop Windows, define WIN32_LEAN_AND_MEAN before the first <windows.h>, or before this
  * header if it comes first. Without it <windows.h> brings the print spooler, whose OpenPrinter and
- * ClosePrinter are other functions than this library's; the terminal's <windows.h> has none.
+ * ClosePrinter are other functions than this library's; the terminal's <windows.h> has none. A
+ * program that also links the spooler has on x86-64 one ClosePrinter for all its files: the one
+ * whose import library comes first in the link. Whatever the order,
+ * GetProcAddress(GetModuleHandleW(L"OV410Lib.dll"), "ClosePrinter") reaches this library's.
  *
  * Sizes of text buffers count wide characters and include the terminator. */
 #pragma once
@@ -11,7 +14,8 @@
 #include <windows.h>
 
 #ifdef _WINSPOOL_
-#error "ov410lib.h: define WIN32_LEAN_AND_MEAN before <windows.h>: its print spooler clashes"
+/* Its ClosePrinter is another function than this library's. */
+#error "ov410lib.h: <winspool.h> came in, directly or by <windows.h> without WIN32_LEAN_AND_MEAN"
 #endif
 
 #ifdef __cplusplus

@@ -53,7 +53,7 @@ TEST_F(InventoryExampleTest, ReadsForTheWholeSecondWhateverOtherTimersRun) {
 }
 
 TEST_F(InventoryExampleTest, FailsWithoutAModule) {
-  wince::control::MakeFail("LoadLibraryW");
+  wince::control::MakeFail("LoadLibraryW", wince::control::kAlways);
   EXPECT_EQ(Run(1), "Powering the UHF module on...\n");
 }
 

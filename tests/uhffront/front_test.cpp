@@ -70,11 +70,26 @@ TEST_F(FrontTest, DoesNothingWithoutABackEnd) {
 
   for (const bool has_module : {false, true}) {
     if (has_module) AttachModule();
-    MakeFail("LoadLibraryW");
+    MakeFail("LoadLibraryW", kAlways);
     EXPECT_EQ(OV_UHF_PowerON(), 0);
     EXPECT_EQ(OV_UHF_Open(), 0);
     EXPECT_EQ(OV_UHF_PowerOFF(), 0);
   }
+}
+
+// Any other library shows which was taken: this one lacks the radio's exports.
+TEST_F(FrontTest, TakesABackEndFromTheApplicationsFolderBeforeTheSystems) {
+  const std::filesystem::path application = HostPathOf(u"\\Application");
+  const std::filesystem::path built = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  std::filesystem::create_symlink(built.parent_path() / "lib" / "libOV410UHF.so",
+                                  application / "libOVKSUHF.so");
+  EXPECT_EQ(OV_UHF_PowerON(), 0);
+  EXPECT_FALSE(IsLibraryLoaded(kRadio));
+  EXPECT_EQ(OV_UHF_PowerOFF(), 1);
+
+  std::filesystem::remove(application / "libOVKSUHF.so");
+  EXPECT_EQ(OV_UHF_PowerON(), 1);
+  EXPECT_TRUE(IsLibraryLoaded(kRadio));
 }
 
 TEST_F(FrontTest, SuppliesTheModuleAsTheBoardIsLaidOut) {

@@ -44,15 +44,23 @@ class ScriptedPort {
     int delay_ms = 0;
   };
 
-  ScriptedPort(int number, const std::filesystem::path& dosdevices) : number_(number) {
+  ScriptedPort(int number, const std::filesystem::path& dosdevices)
+      : number_(number), link_(dosdevices / ("com" + std::to_string(number))) {
     termios mode{};
     cfmakeraw(&mode);
     if (openpty(&far_end_, &near_end_, nullptr, &mode, nullptr) != 0) std::perror("openpty");
     fcntl(far_end_, F_SETFL, O_NONBLOCK);
-    const auto link = dosdevices / ("com" + std::to_string(number));
-    std::filesystem::remove(link);
-    std::filesystem::create_symlink(ptsname(far_end_), link);
+    std::filesystem::remove(link_);
+    std::filesystem::create_symlink(ptsname(far_end_), link_);
   }
+  // The port goes with its device: a later check that opens it must not reach whatever terminal
+  // has since been given the pseudo-terminal's number.
+  ~ScriptedPort() {
+    std::error_code ignored;
+    std::filesystem::remove(link_, ignored);
+  }
+  ScriptedPort(const ScriptedPort&) = delete;
+  ScriptedPort& operator=(const ScriptedPort&) = delete;
 
   void Expect(Bytes request, Bytes reply, int delay_ms = 0) {
     steps_.push_back({std::move(request), std::move(reply), delay_ms});
@@ -143,6 +151,7 @@ class ScriptedPort {
   }
 
   const int number_;
+  const std::filesystem::path link_;
   int far_end_ = -1;
   int near_end_ = -1;  // Kept open, or the far end would see a hang-up while the port is closed.
   std::deque<Rule> steps_;

@@ -11,7 +11,7 @@ extern "C" {
 #endif
 
 #ifdef CECALLS_BUILDING
-#define CECALLS_API __declspec(dllexport)
+#define CECALLS_API /* CECALLS.def names the exports. */
 #else
 #define CECALLS_API __declspec(dllimport)
 #endif
