@@ -7,12 +7,12 @@
 // disturbed by other work on the machine. The harness's own cost, measured with a list that does
 // nothing, is taken from every figure, and the figures are printed and bounded net of it.
 //
-// A check of a tag seen before may grow at most 3 times from 1,000 tags to 100,000. With 1,000 the
-// list's 2,048 slots (32 KB) lie in the first-level cache, and a check is a handful of
+// A check of a tag seen before may grow at most 2.6 times from 1,000 tags to 100,000. With 1,000
+// the list's 2,048 slots (32 KB) lie in the first-level cache, and a check is a handful of
 // instructions, some 2 ns. 100,000 IDs of 14 bytes are 1.4 MB even without a slot around them,
 // more than the second-level cache of 1 MB, so at 100,000 every check reads from the third level,
 // which alone adds as much again and a little more: the growth is 2.2 to 2.4, and no list of
-// these tags can bring it under 2.
+// these tags can bring it under 2. The bound is what it is, with room for a loaded machine.
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,7 @@ using ov410::readerfront::TagIdList;
 constexpr std::uint32_t kFewTags = 1'000;
 constexpr std::uint32_t kManyTags = 100'000;
 constexpr double kLargestNewGrowth = 2;
-constexpr double kLargestSeenGrowth = 3;
+constexpr double kLargestSeenGrowth = 2.6;
 constexpr double kLargestShareOfPeer = 0.5;
 constexpr int kRounds = 40;
 constexpr std::uint32_t kChecksPerSample = 200'000;
