@@ -3,10 +3,11 @@
 // 10 MB, plain, chunked and compressed. Memory is counted at the allocator, on every thread:
 // libcurl's, zlib's and the conversion's as well as the kit's own.
 //
-// The kit's whole job on a reply's text, its conversion, its parse and every value taken as the
-// getters hand it out, must take no more of the calling thread's time than 0.9 of pugixml's for
-// the same text: its parse and every value's text, copied out as the kit copies each. And from
-// 10 MB to 50 MB the kit's job may grow at most 1.2 times as much as pugixml's.
+// The kit's whole job on a reply's text, the keeping of its bytes, its parse and every value taken
+// and converted as the getters hand it out, must take no more of the calling thread's time than
+// 0.9 of pugixml's for the same text: its parse and every value's text, copied out as the kit
+// copies each. And from 10 MB to 50 MB the kit's job may grow at most 1.2 times as much as
+// pugixml's.
 //
 // Both run on the heap that a program gets, as they do in an application: glibc's, as it is set
 // at the start. The kit and its peer take turns, round after round, and each keeps its best round:
@@ -163,35 +164,30 @@ class Query {
   const int id_ = tlvxCreateTlvxMgr();
 };
 
-// The kit's whole job on the text, as it makes it for a reply in that form: the conversion, a plain
-// one piece by piece as it arrives, of known length or not, an inflated one whole; the parse; and
-// every value taken as the getters hand it out, copied into text that ends with a zero.
+// The kit's whole job on the text, as it makes it for a reply in that form: the keeping of a plain
+// one piece by piece as it arrives, of known length or not, and the inflater's writing of an
+// inflated one into the kit's own buffer; the parse; and every value taken as the getters hand it
+// out, converted into text that ends with a zero.
 bool KitJob(const std::string& text, Form form) {
   constexpr std::size_t kPieceSize = 64'000;
-  const auto in_pieces = [&text](auto& receiver) {
-    for (std::size_t at = 0; at < text.size(); at += kPieceSize) {
-      receiver.Append(std::string_view(text).substr(at, kPieceSize));
-    }
-    return std::move(receiver).Finish();
-  };
-  WideString wide;
-  if (form == Form::kPlain) {
-    websvc::Utf8Decoder decoder(text.size());
-    wide = in_pieces(decoder);
-  } else if (form == Form::kChunked) {
-    websvc::Utf8Gatherer gatherer;
-    wide = in_pieces(gatherer);
+  websvc::ReplyBody reply;
+  if (form == Form::kGzip) {
+    reply = {.bytes = text, .code_page = CP_ACP};
   } else {
-    wide = websvc::AnsiToWide(text);
+    websvc::PlainBody body(form == Form::kPlain ? text.size() : 0);
+    for (std::size_t at = 0; at < text.size(); at += kPieceSize) {
+      body.Append(std::string_view(text).substr(at, kPieceSize));
+    }
+    reply = std::move(body).Finish();
   }
   websvc::TlvxResultSet results;
-  if (!results.Parse(std::move(wide))) return false;
+  if (!results.Parse(std::move(reply))) return false;
   WideString taken;
   const int records = results.RecordCount(0);
   const int fields = results.FieldCount(0);
   for (int record = 0; record < records; ++record) {
     for (int field = 0; field < fields; ++field) {
-      taken.assign(results.Value(0, record, field));
+      results.ValueInto(0, record, field, taken);
       benchmark::DoNotOptimize(taken.c_str());
     }
   }

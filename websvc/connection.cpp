@@ -8,7 +8,7 @@ namespace ov410::websvc {
 
 bool TlvxConnection::ExecuteRequest() {
   try {
-    WideString reply = SendRequest();
+    ReplyBody reply = SendRequest();
     if (CheckReply(reply) == ReplyKind::kUpdate) return true;
     result_set_ = std::make_unique<TlvxResultSet>();
     return result_set_->Parse(std::move(reply));
@@ -20,7 +20,7 @@ bool TlvxConnection::ExecuteRequest() {
   return false;
 }
 
-WideString TlvxConnection::SendRequest() const {
+ReplyBody TlvxConnection::SendRequest() const {
   using enum TlvxErrorCode;
   if (endpoint_.server.empty()) {
     throw TlvxError{kIncompleteRequest, TEXT("파라미터나 커넥션 정보가 잘못되었습니다.")};

@@ -7,6 +7,7 @@
 #include "websvc/envelope.h"
 #include "websvc/errors.h"
 #include "websvc/http_exchange.h"
+#include "websvc/reply_body.h"
 #include "websvc/result_set.h"
 
 namespace ov410::websvc {
@@ -32,8 +33,8 @@ class TlvxConnection {
   void FreeResultSet() { result_set_.reset(); }
 
  private:
-  // The text of the reply. Throws TlvxError.
-  WideString SendRequest() const;
+  // The reply. Throws TlvxError.
+  ReplyBody SendRequest() const;
 
   Endpoint endpoint_;
   MethodCall call_;

@@ -1,6 +1,7 @@
 #include "websvc/envelope.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "common/text.h"
@@ -55,21 +56,27 @@ std::string BuildRequestBody(const MethodCall& call) {
   return "Param=" + Element("TLVXROOT", envelope);
 }
 
-ReplyKind CheckReply(WideView reply) {
+ReplyKind CheckReply(const ReplyBody& reply) {
   using enum TlvxErrorCode;
-  if (reply.empty()) throw TlvxError{kEmptyReply, TEXT("웹페이지에서 리턴된 데이타가 없습니다.")};
+  if (reply.bytes.empty()) {
+    throw TlvxError{kEmptyReply, TEXT("웹페이지에서 리턴된 데이타가 없습니다.")};
+  }
 
-  const auto result = ExtractTagText(reply, TEXT("RESULT"));
+  const auto text_of = [&reply](std::string_view name) -> std::optional<WideString> {
+    const auto content = ExtractTagText(reply.bytes, name);
+    if (!content) return std::nullopt;
+    return reply.TextOf(*content);
+  };
+  const auto result = text_of("RESULT");
   if (!result) {
     throw TlvxError{kErrorPage, TEXT("잘못된 웹서버이거나 에러를 가지고 있는 페이지입니다.\r\n") +
-                                    WideString(reply)};
+                                    reply.Text()};
   }
   if (result == TEXT("ERROR")) {
-    throw TlvxError{kMethodFailed,
-                    WideString(ExtractTagText(reply, TEXT("DESCRIPTION")).value_or(TEXT("")))};
+    throw TlvxError{kMethodFailed, text_of("DESCRIPTION").value_or(TEXT(""))};
   }
 
-  const auto kind = ExtractTagText(reply, TEXT("PARAMKIND"));
+  const auto kind = text_of("PARAMKIND");
   if (!kind) throw TlvxError{kReplyFormat, TEXT("XML 데이타 포맷 오류 - <PARAMKIND>가 없습니다.")};
   if (kind == TEXT("SELECT") || kind == TEXT("PARAM")) return ReplyKind::kResultSets;
   if (kind == TEXT("UPDATE")) return ReplyKind::kUpdate;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "websvc/reply_body.h"
 
 namespace ov410::websvc {
 
@@ -21,6 +22,6 @@ std::string BuildRequestBody(const MethodCall& call);
 enum class ReplyKind { kResultSets, kUpdate };
 
 // What the reply to a successful call brings. Throws TlvxError for any other reply.
-ReplyKind CheckReply(WideView reply);
+ReplyKind CheckReply(const ReplyBody& reply);
 
 }  // namespace ov410::websvc

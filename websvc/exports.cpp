@@ -48,9 +48,14 @@ const WCHAR* Lend(TlvxMgr& manager, WideView text) {
   return Guarded<const WCHAR*>(nullptr, [&] { return manager.Lend(text); });
 }
 
-const WCHAR* Text(int id, auto text, auto... indexes) {
+// A name or a value, written straight into the text that the manager lends.
+const WCHAR* Text(int id, auto write, auto... indexes) {
   const TlvxResultSet* results = FindResults(id);
-  return results ? Lend(*FindManager(id), std::invoke(text, *results, indexes...)) : nullptr;
+  if (!results) return nullptr;
+  return Guarded<const WCHAR*>(nullptr, [&] {
+    return FindManager(id)->LendWritten(
+        [&](WideString& text) { std::invoke(write, *results, indexes..., text); });
+  });
 }
 
 int CurrentSet(int id) { return Number(id, &TlvxResultSet::current_set); }
@@ -133,7 +138,10 @@ int tlvxDATA_MoveRecordSet(int id, int record) {
   return Move(id, &TlvxResultSet::MoveRecordSet, record);
 }
 
-const WCHAR* tlvxDATA_GetError(int id) { return Text(id, &TlvxResultSet::error_text); }
+const WCHAR* tlvxDATA_GetError(int id) {
+  const TlvxResultSet* results = FindResults(id);
+  return results ? Lend(*FindManager(id), results->error_text()) : nullptr;
+}
 
 // ---- Counts ----
 
@@ -157,7 +165,7 @@ const WCHAR* tlvxDATA_GetFieldName(int id, int field) {
 }
 
 const WCHAR* tlvxDATA_GetFieldNameAt(int id, int set, int field) {
-  return Text(id, &TlvxResultSet::FieldName, set, field);
+  return Text(id, &TlvxResultSet::FieldNameInto, set, field);
 }
 
 const WCHAR* tlvxDATA_GetField(int id, int field) {
@@ -169,7 +177,7 @@ const WCHAR* tlvxDATA_GetFieldAtRow(int id, int record, int field) {
 }
 
 const WCHAR* tlvxDATA_GetFieldAtRs(int id, int set, int record, int field) {
-  return Text(id, &TlvxResultSet::Value, set, record, field);
+  return Text(id, &TlvxResultSet::ValueInto, set, record, field);
 }
 
 const WCHAR* tlvxDATA_GetFieldAtName(int id, const WCHAR* name) {

@@ -103,54 +103,40 @@ class Exchange {
   InternetHandle request_;
 };
 
-// What the body leaves once the exchange is closed: its text, or what its text is made of.
-//
-// A plain body of a known and large size becomes text as it arrives, in room for the most that its
-// size can make. Any other is kept as it comes, and made into text only once the exchange has let
-// go of libcurl's buffers: a body of unknown size in the pieces in which it comes, so that its text
-// gets exactly its size; a small one likewise, since beside libcurl's buffers the room for the
-// most would weigh more than its pieces; a compressed one whole, for it can only be inflated whole.
+// What the body leaves once the exchange is closed: its bytes, inflated if they are compressed.
+// A compressed body is kept whole, for it can only be inflated whole.
 class ReceivedBody {
  public:
   explicit ReceivedBody(Exchange& exchange) {
-    announced_size_ = ReadCount(exchange.Query(HTTP_QUERY_CONTENT_LENGTH));
-    if (announced_size_ > kLargestReply) throw OutOfMemory();
-    compressed_ = exchange.Query(HTTP_QUERY_CONTENT_ENCODING) == TEXT("gzip");
-    streamed_ = !compressed_ && announced_size_ >= kLeastStreamedSize;
-    if (compressed_) body_.reserve(announced_size_);
-    if (streamed_) decoder_.emplace(announced_size_);
+    const std::size_t announced_size = ReadCount(exchange.Query(HTTP_QUERY_CONTENT_LENGTH));
+    if (announced_size > kLargestReply) throw OutOfMemory();
+    if (exchange.Query(HTTP_QUERY_CONTENT_ENCODING) == TEXT("gzip")) {
+      compressed_body_.reserve(announced_size);
+    } else {
+      plain_body_.emplace(announced_size);
+    }
   }
 
   // Gives false if the body was cut short.
   bool Receive(Exchange& exchange) {
     return exchange.Read([this](std::string_view bytes) {
-      if (decoder_) return decoder_->Append(bytes);
-      if (!compressed_) return gatherer_.Append(bytes);
+      if (plain_body_) return plain_body_->Append(bytes);
       // Left to itself the string could grow to twice the limit.
-      if (bytes.size() > body_.capacity() - body_.size()) {
-        body_.reserve(std::bit_ceil(body_.size() + bytes.size()));
+      if (bytes.size() > compressed_body_.capacity() - compressed_body_.size()) {
+        compressed_body_.reserve(std::bit_ceil(compressed_body_.size() + bytes.size()));
       }
-      body_.append(bytes);
+      compressed_body_.append(bytes);
     });
   }
 
-  WideString Text() && {
-    if (decoder_) return std::move(*decoder_).Finish();
-    if (!compressed_) return std::move(gatherer_).Finish();
-    return GzipToWide(std::move(body_));
+  ReplyBody Reply() && {
+    if (plain_body_) return std::move(*plain_body_).Finish();
+    return Inflated(std::move(compressed_body_));
   }
 
  private:
-  // Where libcurl's buffers, some 130 KB, weigh less than the room that a text may need beyond its
-  // pieces.
-  static constexpr std::size_t kLeastStreamedSize = 256 * 1024;
-
-  std::size_t announced_size_ = 0;
-  bool compressed_ = false;
-  bool streamed_ = false;
-  std::optional<Utf8Decoder> decoder_;
-  Utf8Gatherer gatherer_;
-  std::string body_;
+  std::optional<PlainBody> plain_body_;
+  std::string compressed_body_;
 };
 
 }  // namespace
@@ -175,7 +161,7 @@ Endpoint SplitUrl(WideView url) {
           .secure = parts.nScheme == INTERNET_SCHEME_HTTPS};
 }
 
-WideString PostRequest(const Endpoint& endpoint, std::string form) {
+ReplyBody PostRequest(const Endpoint& endpoint, std::string form) {
   auto exchange = std::make_unique<Exchange>(endpoint);
   if (!exchange->Send(std::move(form))) throw TransferError();
   const DWORD sent_at = GetTickCount();
@@ -192,10 +178,10 @@ WideString PostRequest(const Endpoint& endpoint, std::string form) {
   if (!complete) throw TransferError();
   exchange.reset();
 
-  WideString reply = std::move(body).Text();
+  ReplyBody reply = std::move(body).Reply();
   if (status == kStatusErrorPage) {
-    throw TlvxError{kErrorPage, std::move(reply) +
-                                    TEXT("\r\n에러를 가지고 있는 페이지입니다.\r\n") + status_text};
+    throw TlvxError{kErrorPage,
+                    reply.Text() + TEXT("\r\n에러를 가지고 있는 페이지입니다.\r\n") + status_text};
   }
   return reply;
 }

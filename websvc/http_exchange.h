@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "websvc/reply_body.h"
 
 namespace ov410::websvc {
 
@@ -20,8 +21,7 @@ struct Endpoint {
 // The server is empty if the text is no URL.
 Endpoint SplitUrl(WideView url);
 
-// Posts a form and gives the text of the reply. Throws TlvxError unless all of it came, with the
-// status 200.
-WideString PostRequest(const Endpoint& endpoint, std::string form);
+// Posts a form and gives the reply. Throws TlvxError unless all of it came, with the status 200.
+ReplyBody PostRequest(const Endpoint& endpoint, std::string form);
 
 }  // namespace ov410::websvc

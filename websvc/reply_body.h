@@ -1,4 +1,4 @@
-// Turns the body of a reply into text.
+// Keeps the body of a reply as its bytes, which become text a part at a time.
 #pragma once
 
 #include <cstddef>
@@ -13,48 +13,52 @@ namespace ov410::websvc {
 // The most bytes that a reply may have, as it arrives and when it is inflated.
 inline constexpr std::size_t kLargestReply = 256 * 1024 * 1024;
 
-// An inflated body is in the ANSI code page.
-WideString AnsiToWide(std::string_view body);
+// The bytes of a reply and the code page of its text: UTF-8 for a plain body, the ANSI code page
+// for an inflated one.
+//
+// A reply is read by its tags, whose bytes are all ASCII. In neither code page can a byte of ASCII
+// be part of a character of more bytes: in UTF-8 those have no byte below 0x80, and in the ANSI
+// code page none has a second byte below 0x41, which '<', '/' and '>' are. So the bytes between
+// two tags become the very text that they make within the text of the whole reply, and the reply
+// need never be turned into text whole but to be shown as an error.
+struct ReplyBody {
+  std::string bytes;
+  UINT code_page = CP_UTF8;
 
-// A plain body is UTF-8. Turns it into text as it arrives, so that the body is never held whole
-// beside its text.
-class Utf8Decoder {
- public:
-  // The text gets room for so many bytes at once.
-  explicit Utf8Decoder(std::size_t announced_size) { text_.reserve(announced_size); }
+  // Writes the text of a part of the bytes that begins and ends at a tag, or at an end of the
+  // reply, into `text` in place of what it held.
+  void TextOf(std::string_view part, WideString& text) const;
 
-  // Converts what has come so far, but for a character that the next bytes may go on with.
-  void Append(std::string_view bytes);
+  WideString TextOf(std::string_view part) const {
+    WideString text;
+    TextOf(part, text);
+    return text;
+  }
 
-  WideString Finish() &&;
-
- private:
-  void Convert(std::string_view bytes);
-
-  std::string unconverted_;
-  WideString text_;
+  WideString Text() const { return TextOf(bytes); }
 };
 
-// Keeps a plain body of unknown size in the pieces in which it arrives, and turns it into text at
-// its end, a piece at a time into a text of the size that it makes: the pieces are never copied
-// together, and the text is written once.
-class Utf8Gatherer {
+// Keeps a plain body as it arrives: in room for its announced size, or, when it announces none, in
+// the pieces in which it comes, which are joined at its end into bytes of exactly its size.
+class PlainBody {
  public:
+  explicit PlainBody(std::size_t announced_size) : in_pieces_(announced_size == 0) {
+    bytes_.reserve(announced_size);
+  }
+
   void Append(std::string_view bytes);
 
-  WideString Finish() &&;
+  ReplyBody Finish() &&;
 
  private:
-  void Keep(std::string piece);
-
+  const bool in_pieces_;
+  std::string bytes_;
   std::vector<std::string> pieces_;
-  std::string unfinished_;
-  std::size_t units_ = 0;  // As many as the pieces would make if they were well-formed UTF-8.
-  std::size_t size_ = 0;
+  std::size_t pieces_size_ = 0;
 };
 
 // A compressed body is gzip over the ANSI code page. Throws TlvxError if it cannot be inflated. The
-// body is let go of before its text is made.
-WideString GzipToWide(std::string body);
+// body is let go of as soon as it is inflated.
+ReplyBody Inflated(std::string body);
 
 }  // namespace ov410::websvc

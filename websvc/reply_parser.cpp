@@ -2,15 +2,18 @@
 
 #include <utility>
 
-#include "common/text.h"
+#include "websvc/reply_body.h"
 #include "websvc/text_search.h"
 
 namespace ov410::websvc {
 namespace {
 
+constexpr std::string_view kName = "NAME";
+constexpr std::string_view kValue = "F";
+
 class Parser {
  public:
-  explicit Parser(WideView reply) : reply_(reply) {}
+  explicit Parser(const ReplyBody& reply) : reply_(reply), bytes_(reply.bytes) {}
 
   std::optional<ReplyLayout> Parse() && {
     if (!ExtractCount(set_counts_, layout_.set_count)) return std::nullopt;
@@ -55,30 +58,30 @@ class Parser {
   bool ExtractCount(ElementSearch& search, int& count) {
     if (!IsAhead(search)) return true;
     const auto text = search.Extract(position_);
-    if (text) count = ReadCount(*text);
+    if (text) count = ReadCount(reply_.TextOf(*text));
     return text.has_value();
   }
 
   bool ExtractFieldText(ElementSearch& search, SpanList& spans) {
     const auto text = search.Extract(position_);
     if (!text) return false;
-    spans.push_back({.start = static_cast<std::uint32_t>(text->data() - reply_.data()),
-                     .length = static_cast<std::uint32_t>(text->size())});
+    spans.push_back(ContentSpan(text->data() - bytes_.data(), text->size()));
     return true;
   }
 
-  const WideView reply_;
+  const ReplyBody& reply_;
+  const std::string_view bytes_;
   std::size_t position_ = 0;
-  ElementSearch set_counts_{reply_, TEXT("PARAMCOUNT")};
-  ElementSearch record_counts_{reply_, TEXT("RECORDCOUNT")};
-  ElementSearch field_counts_{reply_, TEXT("FIELDCOUNT")};
-  ElementSearch names_{reply_, TEXT("NAME")};
-  ElementSearch values_{reply_, TEXT("F")};
+  ElementSearch set_counts_{bytes_, "PARAMCOUNT"};
+  ElementSearch record_counts_{bytes_, "RECORDCOUNT"};
+  ElementSearch field_counts_{bytes_, "FIELDCOUNT"};
+  ElementSearch names_{bytes_, kName};
+  ElementSearch values_{bytes_, kValue};
   ReplyLayout layout_;
 };
 
 }  // namespace
 
-std::optional<ReplyLayout> ParseResultSets(WideView reply) { return Parser(reply).Parse(); }
+std::optional<ReplyLayout> ParseResultSets(const ReplyBody& reply) { return Parser(reply).Parse(); }
 
 }  // namespace ov410::websvc

@@ -19,7 +19,7 @@ constexpr WideView kBeforeFirstRecord = TEXT("레코드셋의 BOF를 넘었습�
 
 }  // namespace
 
-bool TlvxResultSet::Parse(WideString reply) {
+bool TlvxResultSet::Parse(ReplyBody reply) {
   try {
     if (auto layout = ParseResultSets(reply)) {
       layout_ = std::move(*layout);
@@ -95,32 +95,27 @@ int TlvxResultSet::FieldCount(int set) const {
 
 int TlvxResultSet::FieldNamed(int set, WideView name) const {
   name = Trimmed(name);
+  WideString field_name;
   for (int field = 0, count = FieldCount(set); field < count; ++field) {
-    if (FieldName(set, field) == name) return field;
+    FieldNameInto(set, field, field_name);
+    if (field_name == name) return field;
   }
   return -1;
 }
 
-WideView TlvxResultSet::FieldName(int set, int field) const {
-  const SetLayout layout = LayoutOf(set);
-  if (field < 0 || field >= layout.field_count) return {};
-  return TextOf(layout_.name_spans[layout.first_name + field]);
+void TlvxResultSet::FieldNameInto(int set, int field, WideString& text) const {
+  const SetLayout& layout = LayoutOf(set);
+  if (field < 0 || field >= layout.field_count) return text.clear();
+  reply_.TextOf(NameAt(reply_.bytes, layout_.name_spans[layout.first_name + field]), text);
 }
 
-WideView TlvxResultSet::Value(int set, int record, int field) const {
-  const SetLayout layout = LayoutOf(set);
-  if (record < 0 || field < 0 || field >= layout.field_count) return {};
+void TlvxResultSet::ValueInto(int set, int record, int field, WideString& text) const {
+  const SetLayout& layout = LayoutOf(set);
   const std::int64_t index = std::int64_t{record} * layout.field_count + field;
-  if (index >= layout.value_count) return {};
-  return TextOf(layout_.value_spans[layout.first_value + index]);
-}
-
-SetLayout TlvxResultSet::LayoutOf(int set) const {
-  return set >= 0 && std::cmp_less(set, layout_.sets.size()) ? layout_.sets[set] : SetLayout{};
-}
-
-WideView TlvxResultSet::TextOf(TextSpan span) const {
-  return WideView(reply_).substr(span.start, span.length);
+  if (record < 0 || field < 0 || field >= layout.field_count || index >= layout.value_count) {
+    return text.clear();
+  }
+  reply_.TextOf(ValueAt(reply_.bytes, layout_.value_spans[layout.first_value + index]), text);
 }
 
 }  // namespace ov410::websvc

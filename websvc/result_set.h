@@ -2,18 +2,20 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/text.h"
+#include "websvc/reply_body.h"
 #include "websvc/reply_parser.h"
 
 namespace ov410::websvc {
 
-// The result sets of one reply and the cursor over them. It keeps the reply's text, out of which
-// names and values are cut when they are asked for.
+// The result sets of one reply and the cursor over them. It keeps the reply's bytes, of which a
+// name or a value is made into text when it is asked for.
 class TlvxResultSet {
  public:
   // Call it once. On failure there are no sets, and the error text says why.
-  bool Parse(WideString reply);
+  bool Parse(ReplyBody reply);
 
   // Why the parse failed, or which end a move last went beyond.
   WideView error_text() const { return error_text_; }
@@ -42,18 +44,33 @@ class TlvxResultSet {
   int FieldCount(int set) const;
 
   int FieldNamed(int set, WideView name) const;
-  WideView FieldName(int set, int field) const;
-  WideView Value(int set, int record, int field) const;
+  // A name or a value is written into `text` in place of what it held.
+  void FieldNameInto(int set, int field, WideString& text) const;
+  void ValueInto(int set, int record, int field, WideString& text) const;
+
+  WideString FieldName(int set, int field) const {
+    WideString text;
+    FieldNameInto(set, field, text);
+    return text;
+  }
+
+  WideString Value(int set, int record, int field) const {
+    WideString text;
+    ValueInto(set, record, field, text);
+    return text;
+  }
 
  private:
   bool HasSet(int set) const { return set >= 0 && set < SetCount(); }
   int LastRecord() const { return LayoutOf(current_set_).record_count - 1; }
 
   // That of an empty set for one that the reply does not hold.
-  SetLayout LayoutOf(int set) const;
-  WideView TextOf(TextSpan span) const;
+  const SetLayout& LayoutOf(int set) const {
+    static constexpr SetLayout kNoSet;
+    return set >= 0 && std::cmp_less(set, layout_.sets.size()) ? layout_.sets[set] : kNoSet;
+  }
 
-  WideString reply_;
+  ReplyBody reply_;
   ReplyLayout layout_;
   WideView error_text_;
   int current_set_ = -1;

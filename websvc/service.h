@@ -20,6 +20,12 @@ class TlvxMgr {
   // text that it was made from.
   const WCHAR* Lend(WideView text) { return lent_text_.assign(text).c_str(); }
 
+  // Lends the text that `write` writes into the buffer.
+  const WCHAR* LendWritten(auto write) {
+    write(lent_text_);
+    return lent_text_.c_str();
+  }
+
  private:
   TlvxConnection connection_;
   WideString lent_text_;

@@ -8,13 +8,13 @@
 
 namespace ov410::websvc {
 
-// In a reply the next tag most often lies a few units on, so those are looked at one by one;
-// further on, the search looks for the tag's first unit four at a time.
-std::size_t FindTag(WideView text, WideView tag, std::size_t from) {
-  if (from > text.size() || tag.size() > text.size() - from) return ElementSearch::kNone;
-  const WCHAR* const data = text.data();
-  const WCHAR first = tag.front();
-  const std::size_t end = text.size() - tag.size() + 1;  // Past the last place where it may start.
+// In a reply the next tag most often lies a few bytes on, so those are looked at one by one;
+// further on, the search looks for the tag's first byte eight at a time.
+std::size_t FindTag(std::string_view bytes, std::string_view tag, std::size_t from) {
+  if (from > bytes.size() || tag.size() > bytes.size() - from) return ElementSearch::kNone;
+  const char* const data = bytes.data();
+  const char first = tag.front();
+  const std::size_t end = bytes.size() - tag.size() + 1;  // Past the last place where it may start.
   const auto is_at = [data, tag](std::size_t at) {
     for (std::size_t i = 1; i < tag.size(); ++i) {
       if (data[at + i] != tag[i]) return false;
@@ -27,31 +27,31 @@ std::size_t FindTag(WideView text, WideView tag, std::size_t from) {
   for (const std::size_t close_by = std::min(end, from + kNear); at < close_by; ++at) {
     if (data[at] == first && is_at(at)) return at;
   }
-  constexpr std::uint64_t kOnes = 0x0001'0001'0001'0001;
-  constexpr std::uint64_t kHighs = 0x8000'8000'8000'8000;
-  const std::uint64_t pattern = kOnes * static_cast<std::uint16_t>(first);
+  constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101;
+  constexpr std::uint64_t kHighs = 0x8080'8080'8080'8080;
+  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(first);
   while (at < end) {
-    for (std::uint64_t word; at + 4 <= end; at += 4) {
+    for (std::uint64_t word; at + 8 <= end; at += 8) {
       std::memcpy(&word, data + at, sizeof word);
       const std::uint64_t equal = word ^ pattern;
-      if ((equal - kOnes) & ~equal & kHighs) break;  // One of the four may be the first unit.
+      if ((equal - kOnes) & ~equal & kHighs) break;  // One of the eight may be the first byte.
     }
-    for (const std::size_t stop = std::min(at + 4, end); at < stop; ++at) {
+    for (const std::size_t stop = std::min(at + 8, end); at < stop; ++at) {
       if (data[at] == first && is_at(at)) return at;
     }
   }
   return ElementSearch::kNone;
 }
 
-ElementSearch::ElementSearch(WideView text, WideView name)
-    : text_(text),
-      open_tag_(TEXT("<") + WideString(name) + TEXT(">")),
-      close_tag_(TEXT("</") + WideString(name) + TEXT(">")),
-      next_(FindTag(text, open_tag_, 0)) {}
+ElementSearch::ElementSearch(std::string_view bytes, std::string_view name)
+    : text_(bytes),
+      open_tag_("<" + std::string(name) + ">"),
+      close_tag_("</" + std::string(name) + ">"),
+      next_(FindTag(bytes, open_tag_, 0)) {}
 
-std::optional<WideView> ExtractTagText(WideView text, WideView name) {
+std::optional<std::string_view> ExtractTagText(std::string_view bytes, std::string_view name) {
   std::size_t position = 0;
-  return ElementSearch(text, name).Extract(position);
+  return ElementSearch(bytes, name).Extract(position);
 }
 
 WideView Trimmed(WideView text) {

@@ -20,14 +20,16 @@ using ov410::fuzz::Require;
 
 constexpr int kMostWalked = 8;
 
-// Names and values come out in the order in which the reply has them, so none is read twice.
-void Walk(TlvxResultSet& results) {
-  const char16_t* read_up_to = nullptr;
-  const auto read = [&read_up_to](std::u16string_view text) {
+// Names and values come out in the order in which the reply has them, so none is read twice, and
+// each is the text that its bytes make within the text of the whole reply.
+void Walk(TlvxResultSet& results, std::u16string_view whole) {
+  std::size_t read_up_to = 0;
+  const auto read = [&](std::u16string_view text) {
     if (text.empty()) return;
-    Require(!read_up_to || text.data() > read_up_to);
+    const std::size_t at = whole.find(text, read_up_to);
+    Require(at != whole.npos);
     Require(text.find(u"</F>") == text.npos || text.find(u"</NAME>") == text.npos);
-    read_up_to = text.data() + text.size();
+    read_up_to = at + text.size();
   };
 
   for (int set = 0; set < std::min(results.SetCount(), kMostWalked); ++set) {
@@ -45,23 +47,16 @@ void Walk(TlvxResultSet& results) {
   }
 }
 
-// The text of a gzip body that GzipToWide took, converted from a buffer of its own: the text that
-// GzipToWide makes over the inflated bytes must be the same. Its trailer's size is the true one.
-std::u16string InflatedElsewhere(std::string_view body) {
+// A gzip body inflated into a buffer of its own, which Inflated must match. Its trailer's size is
+// the true one.
+std::string InflatedElsewhere(std::string_view body) {
   const ov410::ByteView gzip = ov410::AsBytes(body);
   DWORD size = ov410::ReadLittleEndian<std::uint32_t>(gzip.last(sizeof(std::uint32_t)), 0);
   std::string inflated(size, '\0');
   Require(uncompress2(reinterpret_cast<BYTE*>(inflated.data()), &size, gzip.data(), gzip.size()) ==
           0);
   inflated.resize(size);
-  return ov410::ToWide(inflated, CP_ACP);
-}
-
-// A plain body of known length, as the client turns it into text.
-std::u16string Decoded(std::string_view body) {
-  Utf8Decoder decoder(body.size());
-  decoder.Append(body);
-  return std::move(decoder).Finish();
+  return inflated;
 }
 
 }  // namespace
@@ -71,24 +66,31 @@ OV410_FUZZ_TARGET(input) {
   const std::string_view body = ov410::AsText(input);
   try {
     const bool compressed = body.starts_with("\x1F\x8B");
-    const std::u16string reply = compressed ? GzipToWide(std::string(body)) : Decoded(body);
-    if (compressed) Require(reply == InflatedElsewhere(body));
-    if (!compressed) {
-      Require(reply == ov410::ToWide(body, CP_UTF8));
+    ReplyBody reply;
+    if (compressed) {
+      reply = Inflated(std::string(body));
+      Require(reply.bytes == InflatedElsewhere(body) && reply.code_page == CP_ACP);
+    } else {
+      PlainBody whole(body.size());
+      whole.Append(body);
+      reply = std::move(whole).Finish();
+      Require(reply.bytes == body && reply.code_page == CP_UTF8);
       // In pieces cut anywhere, as a body of unknown size arrives: each as long as its first byte
       // says, up to 7 bytes.
-      Utf8Gatherer gatherer;
+      PlainBody pieces(0);
       for (std::size_t at = 0; at < body.size();) {
         const std::size_t length = 1 + static_cast<unsigned char>(body[at]) % 7;
-        gatherer.Append(body.substr(at, length));
+        pieces.Append(body.substr(at, length));
         at += length;
       }
-      Require(std::move(gatherer).Finish() == reply);
+      Require(std::move(pieces).Finish().bytes == body);
     }
+    const std::u16string whole = reply.Text();
+    Require(whole == ov410::ToWide(reply.bytes, reply.code_page));
     TlvxResultSet results;
     const bool parsed = results.Parse(reply);
     Require(parsed == results.error_text().empty() && (parsed || results.SetCount() == 0));
-    Walk(results);
+    Walk(results, whole);
     CheckReply(reply);
   } catch (const TlvxError& error) {
     Require(error.code != TlvxErrorCode::kNone);

@@ -205,6 +205,61 @@ TEST_F(WebReply, ArrivesOverHttps) {
   ExpectEveryFormToArrive(server);
 }
 
+// Bytes that make no character read as they would in the text of the whole reply, wherever they
+// lie in a name or a value, and the value at the reply's very end: in UTF-8 each such byte is
+// replaced alone, and in the ANSI code page a pair that has no character becomes one '?' and a
+// first byte that nothing may follow becomes one alone.
+TEST_F(WebReply, ReadsBadBytesAsTheWholeTextWould) {
+  const struct {
+    const char* what;
+    std::string name, value;
+    std::u16string name_text, value_text;
+  } kUtf8Cases[] =
+      {
+          {"cut sequences", "\xED\x95",
+           "a\xE3\x80"
+           "b",
+           u"\uFFFD\uFFFD", u"a\uFFFD\uFFFDb"},
+          {"an overlong '<'", "N", "\xC0\xBC/F>", u"N", u"\uFFFD\uFFFD/F>"},
+          {"a sequence cut by the end tag", "이름\xF0\x9F", "가\xEA\xB0", u"이름\uFFFD\uFFFD",
+           u"가\uFFFD\uFFFD"},
+          {"lone continuations and a surrogate", "\x80", "\xBF\xED\xA0\x80", u"\uFFFD",
+           u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      },
+    kAnsiCases[] = {
+        {"a pair that has no character", "\xC9\xA1",
+         "a\xC9\xA1"
+         "b",
+         u"?", u"a?b"},
+        {"a first byte before the end tag", "\xB0", "\xB0\xA1\xB0", u"?", u"가?"},
+        {"first bytes before ASCII and alone", "\x81[",
+         "\xFF\x80\x81"
+         "a",
+         u"?[", u"??\uAC35"},
+    };
+  const auto body = [](const std::string& name, const std::string& value) {
+    return "<RESULT>OK</RESULT><PARAMKIND>SELECT</PARAMKIND><PARAMCOUNT>1</PARAMCOUNT>"
+           "<RECORDCOUNT>1</RECORDCOUNT><FIELDCOUNT>1</FIELDCOUNT><NAME>" +
+           name + "</NAME><F>" + value + "</F>";
+  };
+  const auto expect = [this](const std::string& reply, const std::u16string& name,
+                             const std::u16string& value) {
+    ASSERT_EQ(Call(reply), 1) << Error();
+    EXPECT_EQ(TextAt(tlvxDATA_GetFieldNameAt(kId, 0, 0)), name);
+    EXPECT_EQ(TextAt(tlvxDATA_GetFieldAtRs(kId, 0, 0, 0)), value);
+    EXPECT_EQ(TextAt(tlvxDATA_GetFieldAtName(kId, name.c_str())), value);
+  };
+  for (const auto& [what, name, value, name_text, value_text] : kUtf8Cases) {
+    SCOPED_TRACE(what);
+    expect(WithLength(body(name, value)), name_text, value_text);
+    expect(InChunksOf(1, body(name, value)), name_text, value_text);
+  }
+  for (const auto& [what, name, value, name_text, value_text] : kAnsiCases) {
+    SCOPED_TRACE(what);
+    expect(WithLength(Gzip(body(name, value)), kOkInGzip), name_text, value_text);
+  }
+}
+
 TEST_F(WebReply, NeedsATrustedCertificateThatNamesTheServer) {
   const Certificate untrusted("IP:127.0.0.1");
   const Certificate of_another_host("DNS:example.com");

@@ -1,58 +1,82 @@
-// An inflated reply is converted over itself in pieces, which must give the text that a conversion
-// of the whole from a buffer of its own gives, wherever the pieces could be cut.
+// The bytes between two tags of a reply must become the text that they make within the text of the
+// whole reply, whatever the bytes, in both code pages; and a body in pieces is the bytes that came.
 
 #include "websvc/reply_body.h"
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace ov410::test {
 namespace {
 
-using websvc::AnsiToWide;
+using websvc::PlainBody;
+using websvc::ReplyBody;
 
-std::u16string Whole(const std::string& bytes) {
-  std::u16string text(bytes.size(), u'\0');
-  text.resize(MultiByteToWideChar(CP_ACP, 0, bytes.data(), bytes.size(), text.data(), text.size()));
-  return text;
-}
-
-// `unit` over and over, with each `every`-th unit replaced by `between`, up to `size` bytes.
-std::string Repeated(std::string_view unit, std::size_t size, std::string_view between = {},
-                     std::size_t every = 0) {
-  std::string bytes;
-  for (std::size_t n = 1; bytes.size() < size; ++n) {
-    bytes += every != 0 && n % every == 0 ? between : unit;
-  }
-  return bytes;
-}
-
-std::string Random(std::size_t size, unsigned seed, int lowest) {
-  std::minstd_rand random(seed);
+// Bytes from `lowest` up, none of them '<' or '>'.
+std::string Random(std::size_t size, std::minstd_rand& random, int lowest) {
   std::string bytes(size, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(lowest + random() % (256 - lowest));
+  for (char& byte : bytes) {
+    do {
+      byte = static_cast<char>(lowest + random() % (256 - lowest));
+    } while (byte == '<' || byte == '>');
+  }
   return bytes;
 }
 
-TEST(InflatedReply, ConvertsInPiecesAsAWhole) {
-  constexpr std::size_t kLarge = 300'000;  // Several pieces, and more than the room ahead.
-  const struct {
-    const char* name;
-    std::string bytes;
-  } kCases[] = {
-      {"ASCII", Repeated("a", kLarge)},
-      {"Korean", Repeated("\xB0\xA1", kLarge)},  // No place to cut, and a text that fits.
-      {"Korean with a rare space", Repeated("\xB0\xA1", kLarge, "  ", 5000)},
-      {"Korean with ASCII trails", Repeated("\x81\x41", kLarge, "aa", 3000)},
-      {"lone high bytes", Repeated("\x80", kLarge)},  // No place to cut, and too much text.
-      {"bad pairs before a cut", Repeated("\xB0\xA1", kLarge, "\x81 a", 777)},
-      {"random bytes", Random(kLarge, 1, 0)},
-      {"random high bytes", Random(kLarge, 2, 0x7F)},
-  };
-  for (const auto& [name, bytes] : kCases) {
-    EXPECT_EQ(AnsiToWide(bytes), Whole(bytes)) << name;
+// The contents of the text's F elements.
+std::vector<std::u16string> Values(std::u16string_view text) {
+  std::vector<std::u16string> values;
+  for (std::size_t start = 0; (start = text.find(u"<F>", start)) != text.npos;) {
+    start += 3;
+    const std::size_t end = text.find(u"</F>", start);
+    if (end == text.npos) break;
+    values.emplace_back(text.substr(start, end - start));
+    start = end;
   }
-  EXPECT_EQ(AnsiToWide(""), u"");
+  return values;
+}
+
+TEST(ReplyBody, MakesEachPartBetweenTagsIntoItsTextInTheWhole) {
+  const std::string kEnds[] = {"",     "a",    "\xE3\x80",     "\xF0\x9F\x98",
+                               "\xC0", "\xB0", "\x81",         "\xC9\xA1",
+                               "\xFF", "\x80", "\xED\xA0\x80", "\xB0\xA1\xB0"};
+  std::minstd_rand random(30);
+  for (const UINT code_page : {CP_UTF8, CP_ACP}) {
+    for (const int lowest : {0, 0x7F}) {
+      std::vector<std::string> parts;
+      std::string bytes;
+      for (int n = 0; n < 2000; ++n) {
+        std::string part = Random(random() % 12, random, lowest);
+        part += kEnds[random() % std::size(kEnds)];
+        bytes += "<F>" + part + "</F>";
+        parts.push_back(std::move(part));
+      }
+      const ReplyBody reply{.bytes = bytes, .code_page = code_page};
+      const std::vector<std::u16string> expected = Values(reply.Text());
+      ASSERT_EQ(expected.size(), parts.size()) << code_page << " from " << lowest;
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(reply.TextOf(parts[i]), expected[i]) << code_page << " part " << i;
+      }
+    }
+  }
+}
+
+TEST(PlainBody, KeepsTheBytesThatCameInAnyPieces) {
+  std::minstd_rand random(1);
+  const std::string bytes = Random(100'000, random, 0);
+  for (const std::size_t announced : {std::size_t{0}, bytes.size()}) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{16'384}}) {
+      PlainBody body(announced);
+      for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        body.Append(std::string_view(bytes).substr(at, piece));
+      }
+      const ReplyBody reply = std::move(body).Finish();
+      EXPECT_EQ(reply.bytes, bytes) << announced << " in pieces of " << piece;
+      EXPECT_EQ(reply.code_page, CP_UTF8);
+    }
+  }
+  EXPECT_EQ(PlainBody(0).Finish().bytes, "");
 }
 
 }  // namespace
