@@ -147,6 +147,52 @@ TEST_F(ThreadsTest, ANamedMutexIsOneForAllProcessesAndIsAbandonedWithItsOwner) {
   });
 }
 
+// Each time, a wait that timed out has left this process's service waiting for the other process
+// to let the mutex go, and it does so just as a thread here tries again.
+TEST_F(ThreadsTest, AMutexThatAnotherProcessLetsGoIsFreeAtOnceForTheThreadsHere) {
+  constexpr WCHAR kName[] = u"let go";
+  constexpr int kRounds = 5000;
+  InChildProcess([&] {
+    int to_parent[2], to_child[2];
+    ASSERT_EQ(pipe(to_parent), 0);
+    ASSERT_EQ(pipe(to_child), 0);
+    if (fork() == 0) {
+      // So that each side sees the other's end, should it come early.
+      close(to_parent[0]);
+      close(to_child[1]);
+      const HANDLE mutex = CreateMutexW(nullptr, FALSE, kName);
+      for (int round = 0; round < kRounds; ++round) {
+        WaitForSingleObject(mutex, INFINITE);
+        Signal(to_parent[1]);
+        AwaitSignal(to_child[0]);
+        ReleaseMutex(mutex);
+        Signal(to_parent[1]);
+        AwaitSignal(to_child[0]);
+      }
+      std::_Exit(0);
+    }
+    close(to_parent[1]);
+    close(to_child[0]);
+    AwaitSignal(to_parent[0]);
+    const UniqueHandle mutex(CreateMutexW(nullptr, FALSE, kName));
+    int refused = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      if (round > 0) AwaitSignal(to_parent[0]);
+      ASSERT_EQ(WaitForSingleObject(mutex.get(), 0), WAIT_TIMEOUT);
+      Signal(to_child[1]);
+      AwaitSignal(to_parent[0]);
+      if (WaitForSingleObject(mutex.get(), 0) == WAIT_OBJECT_0) {
+        ReleaseMutex(mutex.get());
+      } else {
+        ++refused;
+      }
+      Signal(to_child[1]);
+    }
+    wait(nullptr);
+    EXPECT_EQ(refused, 0) << "of " << kRounds;
+  });
+}
+
 // Two threads in each process, so that a thread often takes the mutex back while the other waits
 // for the other process to let it go.
 TEST_F(ThreadsTest, ThreadsOfTwoProcessesTakeTurnsWithANamedMutex) {

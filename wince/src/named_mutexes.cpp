@@ -88,6 +88,13 @@ class MutexService {
   // Under the system lock.
   void Want(std::shared_ptr<MutexFile> file) { wanted_ = std::move(file); }
 
+  // Under the system lock, as this process lets the mutex go: a wish noted before is spent. Served
+  // now, it would take the lock from this process's next try for a moment. A thread that still
+  // waits tries again when the release wakes it, and notes a new wish if another process is first.
+  void Forget(const MutexFile* file) {
+    if (wanted_.get() == file) wanted_.reset();
+  }
+
  private:
   void ServeOnce();
 
@@ -169,11 +176,10 @@ class MutexFile final : public OwnedObject {
       return true;
     }
     if (locked_by_ < 0) {
-      if (!LockByte(own_opening_.get(), kOwnershipByte, F_WRLCK, false)) {
+      if (!LockOwnership()) {
         service_.Want(std::static_pointer_cast<MutexFile>(shared_from_this()));
         return false;
       }
-      locked_by_ = own_opening_.get();
     }
     char mark = kFree;
     abandoned_ = pread(locked_by_, &mark, 1, 0) == 1 && mark == kOwned;
@@ -193,6 +199,7 @@ class MutexFile final : public OwnedObject {
     if (--depth_ > 0) return TRUE;
     Mark(kFree);
     Unlock();
+    service_.Forget(this);
     owner_ = 0;
     NoteMutexReleased(thread_id, *this);
     return TRUE;
@@ -204,21 +211,25 @@ class MutexFile final : public OwnedObject {
     depth_ = 0;
     owner_ = 0;
     Unlock();
+    service_.Forget(this);
   }
 
   // For the service, under the system lock: whether the lock is still to be had from another
   // process.
   bool IsHeldElsewhere() const { return !gone_ && locked_by_ < 0; }
 
-  // For the service, without the system lock. A second opening of the file, so that this lock
-  // also waits for the one that the first holds.
+  // For the service, without the system lock: waits until no other process holds the lock.
   bool AwaitRelease() const {
     return LockByte(service_opening_.get(), kOwnershipByte, F_WRLCK, true);
   }
 
   // For the service, under the system lock: the lock that it waited for is this process's now,
-  // for a waiting thread to take; if none does, it goes back.
-  void TakeServiceLock() { locked_by_ = service_opening_.get(); }
+  // for a waiting thread to take; if none does, it goes back. A thread of this process may have
+  // taken it, or taken and let it go, since the wait ended: the lock is held by the opening, not by
+  // the thread that asked for it, and so is looked at again.
+  void TakeServiceLock() {
+    if (locked_by_ < 0) LockOwnership();
+  }
   void UnlockUnlessOwned() {
     if (depth_ == 0) Unlock();
   }
@@ -236,6 +247,16 @@ class MutexFile final : public OwnedObject {
   void Mark(char mark) const {
     const int file = locked_by_ >= 0 ? locked_by_ : own_opening_.get();
     [[maybe_unused]] const auto written = pwrite(file, &mark, 1, 0);
+  }
+
+  // Under the system lock. Every thread of this process, and its service, takes the lock through
+  // one opening, so that none is ever kept from it by another's: the lock is the opening's. The
+  // service's wait for it thus ends at once while a thread of this process holds it, which is why
+  // the service looks at whether another process does before it waits.
+  bool LockOwnership() {
+    if (!LockByte(service_opening_.get(), kOwnershipByte, F_WRLCK, false)) return false;
+    locked_by_ = service_opening_.get();
+    return true;
   }
 
   void Unlock() {
@@ -263,6 +284,8 @@ void MutexService::ServeOnce() {
     SystemLock lock;
     lock.WaitUntil(kNever, [this] { return wanted_ != nullptr; });
     file = std::exchange(wanted_, nullptr);
+    // A release may have spent the wish between the look at it and this thread's turn.
+    if (!file) return;
     // If a thread of this process has taken the lock since the wish was noted, its release wakes
     // the waiters, who note a new wish if another process is first again. Waiting now for the
     // lock on the service's opening, which may itself hold it, would return at once and hand
