@@ -67,10 +67,13 @@ std::optional<ByteView> SerialPort::ReadArriving(std::span<std::uint8_t> buffer,
     const Stopwatch read_time;
     const auto bytes = Read(buffer);
     if (!bytes || !bytes->empty()) return bytes;
-    // A port that gives nothing without waiting is not in that form; this loop must not spin.
-    if (read_time.Elapsed() < kReaderPatience / 2) stop.Sleep(kReaderPatience);
+    PauseIfTheReadDidNotWait(read_time, stop);
   }
   return std::nullopt;
+}
+
+void PauseIfTheReadDidNotWait(const Stopwatch& read_time, const StopSignal& stop) {
+  if (read_time.Elapsed() < kReaderPatience / 2) stop.Sleep(kReaderPatience);
 }
 
 bool SerialPort::WaitForCharacter() {

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "common/bytes.h"
+#include "common/stopwatch.h"
 #include "common/worker_thread.h"
 
 namespace ov410 {
@@ -20,6 +21,10 @@ inline constexpr DWORD kReaderPatience = 50;
 // The time-outs of a port that a thread reads: a read returns at once with whatever has come, and
 // otherwise with the first byte to come within kReaderPatience, or with none.
 inline constexpr COMMTIMEOUTS kReadWhatComes = {MAXDWORD, MAXDWORD, kReaderPatience, 0, 0};
+
+// For a loop of reads on kReadWhatComes, after one that `read_time` timed gave nothing: a port that
+// gives nothing without waiting is not in that form, and the loop must not spin, so it pauses.
+void PauseIfTheReadDidNotWait(const Stopwatch& read_time, const StopSignal& stop);
 
 // A serial port, opened for reading and writing and not shared. Any thread may use it at any time:
 // on a closed port everything fails. A thread that reads it must not count on the close to end its

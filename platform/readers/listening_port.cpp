@@ -119,8 +119,7 @@ bool ListeningPort::TakeArriving(const StopSignal& stop) {
       if (purging_) continue;  // The purge has ended the read.
       if (!read) return false;
     }
-    // A port that gives nothing without waiting is not in that form; this loop must not spin.
-    if (read_time.Elapsed() < kReaderPatience / 2) stop.Sleep(kReaderPatience);
+    PauseIfTheReadDidNotWait(read_time, stop);
   }
   return false;
 }
